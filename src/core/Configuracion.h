@@ -1,0 +1,75 @@
+#pragma once
+// A fresh snapshot of the one-row configuracion table, and the central connection with its
+// program-wide reconnection rule.
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include "core/InstallSettings.h"
+
+namespace velmora {
+
+class Prompter;
+
+inline const QString kConexionCentral = QStringLiteral("central");
+inline const QString kConexionLocal = QStringLiteral("local");
+
+struct Configuracion {
+  bool vacia = true;  // the table had no row: every value below is its zero
+  QDate fecha;        // the business day
+  int carrera = 0;
+  int modificar = 0;
+  int cab_max = 0;
+  double apuesta_max_td = 0, apuesta_max_tf = 0;
+  int cupo_td_opcion = 0, cupo_tf_opcion = 0, cupo_pt = 0, opcioncupopt = 0;
+  int venta_pt = 0;
+  QString mensajetf;
+  int dias = 0;
+  int cobroespecial = 0;
+  QString empresa, rif;
+  int impresion_datos = 0;
+  double min_vbs = 0, max_vdls = 0;
+  int multimoneda = 0, dolar_activado = 0;
+  QString nu_administrador, nu_tecnico;
+  QString juego;
+  int vmt = 0, vmp = 0, vmg = 0;
+  QString mcobro;
+  int version = 0;
+  QString web;
+  int mora = 0;
+  QString mensaje;
+  QVariantMap fila;  // every column by name, for the settings only one window reads
+
+  // "YYYY-MM-DD" of the business day.
+  QString FechaTexto() const;
+  QVariant Valor(const QString& columna) const { return fila.value(columna); }
+};
+
+// Reads the row; throws ErrorBD when the statement fails.
+Configuracion LeerConfiguracion(const QSqlDatabase& db);
+
+// The central connection (cadena_central + conexion_central): the installation's server
+// data, the connection it opens under a name, and the reconnection rule every handler uses.
+class ConexionCentral {
+ public:
+  ConexionCentral(DatosServidor datos, Prompter& prompter, QString nombre = kConexionCentral);
+
+  // ConectarCentral: (re)opens the connection; on failure shows the connection message
+  // once and returns false. The caller goes on either way, as the counter always has.
+  bool Conectar();
+  QSqlDatabase Db() const;
+  const DatosServidor& Datos() const { return datos_; }
+  const QString& Nombre() const { return nombre_; }
+
+  // CargarConfiguracion with the reconnection rule: a closed connection, a failed read or an
+  // empty table reconnects once and reads again. Throws ErrorBD when the read still fails.
+  Configuracion CargarConfiguracion();
+
+ private:
+  DatosServidor datos_;
+  Prompter& prompter_;
+  QString nombre_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,116 @@
+#include "core/InstallSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace velmora {
+
+QString RutaInstalacion(const QString& rutaArgumento) {
+  if (!rutaArgumento.isEmpty()) return rutaArgumento;
+  QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (xdg.isEmpty()) xdg = QDir::homePath() + QStringLiteral("/.config");
+  const QString usuario = xdg + QStringLiteral("/velmora/velmora.ini");
+  if (QFileInfo::exists(usuario)) return usuario;
+  return QStringLiteral("/etc/velmora/velmora.ini");
+}
+
+QString DispositivoPorDefecto(const QString& puerto) {
+  static const QRegularExpression re(QStringLiteral("^(LPT|COM)(\\d+):$"));
+  const auto m = re.match(puerto.toUpper());
+  if (!m.hasMatch()) return QString();
+  const int n = m.captured(2).toInt();
+  if (n < 1) return QString();
+  return m.captured(1) == QStringLiteral("LPT") ? QStringLiteral("/dev/usb/lp%1").arg(n - 1)
+                                                : QStringLiteral("/dev/ttyS%1").arg(n - 1);
+}
+
+namespace {
+
+DatosServidor LeerServidor(QSettings& s, const QString& grupo, const DatosServidor& porDefecto) {
+  DatosServidor d;
+  s.beginGroup(grupo);
+  d.host = s.value(QStringLiteral("host"), porDefecto.host).toString();
+  d.port = s.value(QStringLiteral("port"), porDefecto.port).toInt();
+  d.database = s.value(QStringLiteral("database"), porDefecto.database).toString();
+  d.user = s.value(QStringLiteral("user"), porDefecto.user).toString();
+  d.password = s.value(QStringLiteral("password"), porDefecto.password).toString();
+  s.endGroup();
+  return d;
+}
+
+void EscribirServidor(QSettings& s, const QString& grupo, const DatosServidor& d) {
+  s.beginGroup(grupo);
+  s.setValue(QStringLiteral("host"), d.host);
+  s.setValue(QStringLiteral("port"), d.port);
+  s.setValue(QStringLiteral("database"), d.database);
+  s.setValue(QStringLiteral("user"), d.user);
+  s.setValue(QStringLiteral("password"), d.password);
+  s.endGroup();
+}
+
+}  // namespace
+
+Instalacion CargarInstalacion(const QString& ruta) {
+  const QFileInfo info(ruta);
+  if (!info.exists())
+    throw ErrorInstalacion(QStringLiteral("No se encontró el archivo de configuración de la instalación: %1")
+                               .arg(ruta).toStdString());
+  if (!info.isReadable())
+    throw ErrorInstalacion(QStringLiteral("No se puede leer el archivo de configuración de la instalación: %1")
+                               .arg(ruta).toStdString());
+  QSettings s(ruta, QSettings::IniFormat);
+  if (s.status() != QSettings::NoError)
+    throw ErrorInstalacion(QStringLiteral("El archivo de configuración de la instalación no es válido: %1")
+                               .arg(ruta).toStdString());
+
+  Instalacion inst;
+  inst.ruta = ruta;
+  inst.central = LeerServidor(s, QStringLiteral("central"), {QString(), 3306, QString(), QString(), QString()});
+  inst.local = LeerServidor(s, QStringLiteral("local"),
+                            {QStringLiteral("localhost"), 3306, QStringLiteral("bd_velmora"),
+                             QStringLiteral("root"), QStringLiteral("qmz784")});
+  if (inst.central.host.isEmpty() || inst.central.database.isEmpty())
+    throw ErrorInstalacion(QStringLiteral("El archivo de configuración de la instalación no indica el servidor central "
+                                          "([central] host y database): %1")
+                               .arg(ruta).toStdString());
+  inst.ipSecundaria = s.value(QStringLiteral("general/ip_secundaria")).toString();
+  s.beginGroup(QStringLiteral("ip_publica"));
+  for (int i = 1; i <= 3; ++i) {
+    const QString url = s.value(QStringLiteral("servicio%1").arg(i)).toString();
+    if (!url.isEmpty()) inst.serviciosIp << url;
+  }
+  s.endGroup();
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  inst.archivoImpresion =
+      s.value(QStringLiteral("impresion/archivo"), config + QStringLiteral("/velmora/TPD2.bin")).toString();
+  inst.carpetaImpresion = s.value(QStringLiteral("impresion/carpeta")).toString();
+  s.beginGroup(QStringLiteral("puertos"));
+  for (const QString& k : s.childKeys()) inst.puertos.insert(k.toUpper().endsWith(u':') ? k.toUpper() : k.toUpper() + u':',
+                                                             s.value(k).toString());
+  s.endGroup();
+  inst.carpetaPlantillas = s.value(QStringLiteral("reportes/plantillas"),
+                                   QStringLiteral(VELMORA_SOURCE_DIR "/Reportes")).toString();
+  return inst;
+}
+
+void GuardarInstalacion(const Instalacion& inst, const QString& ruta) {
+  QDir().mkpath(QFileInfo(ruta).absolutePath());
+  QSettings s(ruta, QSettings::IniFormat);
+  s.clear();
+  EscribirServidor(s, QStringLiteral("central"), inst.central);
+  EscribirServidor(s, QStringLiteral("local"), inst.local);
+  s.setValue(QStringLiteral("general/ip_secundaria"), inst.ipSecundaria);
+  for (int i = 0; i < inst.serviciosIp.size(); ++i)
+    s.setValue(QStringLiteral("ip_publica/servicio%1").arg(i + 1), inst.serviciosIp[i]);
+  s.setValue(QStringLiteral("impresion/archivo"), inst.archivoImpresion);
+  if (!inst.carpetaImpresion.isEmpty()) s.setValue(QStringLiteral("impresion/carpeta"), inst.carpetaImpresion);
+  for (auto it = inst.puertos.begin(); it != inst.puertos.end(); ++it)
+    s.setValue(QStringLiteral("puertos/") + QString(it.key()).remove(u':'), it.value());
+  s.setValue(QStringLiteral("reportes/plantillas"), inst.carpetaPlantillas);
+  s.sync();
+}
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+// The installation settings file: where the servers are, the public-IP services, the
+// print settings file, the port-to-device map and the report templates folder.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace velmora {
+
+struct DatosServidor {
+  QString host;
+  int port = 3306;
+  QString database;
+  QString user;
+  QString password;
+};
+
+struct Instalacion {
+  QString ruta;                    // the file it came from
+  DatosServidor central;
+  DatosServidor local;             // database: the local report database (bd_velmora)
+  QString ipSecundaria;            // written into the default conf_local row
+  QStringList serviciosIp;         // the three public address-echo services, in order
+  QString archivoImpresion;        // the one-line print settings file
+  QMap<QString, QString> puertos;  // "LPT1:" -> "/dev/usb/lp0", "COM1:" -> "/dev/ttyS0", ...
+  QString carpetaPlantillas;       // report templates
+  QString carpetaImpresion;        // where "print to file" output goes (demo)
+};
+
+class ErrorInstalacion : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// --config PATH, else $XDG_CONFIG_HOME/velmora/velmora.ini, else /etc/velmora/velmora.ini.
+QString RutaInstalacion(const QString& rutaArgumento);
+
+// Reads the file; throws ErrorInstalacion with a Spanish message naming the path when it is
+// missing, unreadable or lacks the central server.
+Instalacion CargarInstalacion(const QString& ruta);
+
+// Writes the file (demo and tests).
+void GuardarInstalacion(const Instalacion& inst, const QString& ruta);
+
+// The default device of a port name: LPTn: -> /dev/usb/lp{n-1}, COMn: -> /dev/ttyS{n-1}.
+QString DispositivoPorDefecto(const QString& puerto);
+
+}  // namespace velmora

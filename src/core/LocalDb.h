@@ -1,0 +1,37 @@
+#pragma once
+// The local report database of this PC: its creation in two variants, its drop, the
+// local connection, and the two interactive flows that use them (the access-code prompt
+// after a failed login and the "Borrar BD Local" command).
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include "core/InstallSettings.h"
+
+namespace velmora {
+
+class Prompter;
+
+inline const QString kCodigoCreacion = QStringLiteral("90817");
+inline const QString kCodigoRecreacion = QStringLiteral("61729");
+
+// The CREATE TABLE statements in creation order (variant 1 or 2 differ only in
+// rpt_jugadas.puesto), and the default conf_local row as a statement with one '?' for the
+// secondary server address.
+QStringList DefinicionesLocales(int variante);
+QString InsertConfLocal();
+
+// Each throws ErrorBD with the server's text on failure.
+void CrearBDLocal(const DatosServidor& local, int variante, const QString& ipSecundaria);
+void BorrarBDLocal(const DatosServidor& local);
+// Opens the "local" connection on the report database and checks that its tables answer.
+void ConectarLocal(const DatosServidor& local);
+QSqlDatabase DbLocal();
+
+// The guarded prompt shown when a login fails. Returns true when it created the database.
+bool PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QString& ipSecundaria);
+
+// The main window's "Borrar BD Local": confirm, drop, re-create (variant 1), reconnect.
+void ComandoBorrarBDLocal(Prompter& p, const DatosServidor& local, const QString& ipSecundaria);
+
+}  // namespace velmora

@@ -1,0 +1,165 @@
+#include "core/Sql.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace velmora {
+namespace {
+
+QString DescribirValores(const QVariantList& valores) {
+  QStringList partes;
+  for (const QVariant& v : valores) partes << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+  return partes.join(QStringLiteral(", "));
+}
+
+ErrorBD ErrorDe(const QSqlError& e, const QString& sql, const QVariantList& valores) {
+  QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+  if (texto.trimmed().isEmpty()) texto = QStringLiteral("error de base de datos");
+  texto += QStringLiteral(" [") + sql.simplified() + QStringLiteral("]");
+  if (!valores.isEmpty()) texto += QStringLiteral(" (") + DescribirValores(valores) + u')';
+  return ErrorBD(texto, e.nativeErrorCode().toInt());
+}
+
+}  // namespace
+
+Consulta::Consulta(const QSqlDatabase& db, const QString& sql) : q_(db), sql_(sql) {
+  if (!db.isOpen()) throw ErrorBD(QStringLiteral("no hay conexión con la base de datos [") + sql.simplified() + u']');
+  q_.setForwardOnly(true);
+  if (!q_.prepare(sql)) throw ErrorDe(q_.lastError(), sql, {});
+}
+
+Consulta& Consulta::Con(const QVariant& valor) {
+  q_.addBindValue(valor);
+  valores_ << valor;
+  return *this;
+}
+
+Consulta& Consulta::Con(const QVariantList& valores) {
+  for (const QVariant& v : valores) Con(v);
+  return *this;
+}
+
+Consulta& Consulta::Ejecutar() {
+  if (!q_.exec()) throw ErrorDe(q_.lastError(), sql_, valores_);
+  return *this;
+}
+
+QVariant Consulta::Valor(const QString& columna) const {
+  const int i = q_.record().indexOf(columna);
+  if (i < 0) throw ErrorBD(QStringLiteral("columna desconocida: ") + columna + QStringLiteral(" [") + sql_.simplified() + u']');
+  return q_.value(i);
+}
+
+bool Consulta::Tiene(const QString& columna) const { return q_.record().indexOf(columna) >= 0; }
+
+QString Consulta::Texto(const QString& columna) const {
+  const QVariant v = Valor(columna);
+  // DATE and TIME columns read back in the forms the SQL text of the terminal uses.
+  if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+  if (v.metaType().id() == QMetaType::QTime) return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+  return v.toString();
+}
+
+int Consulta::Entero(const QString& columna) const {
+  const QVariant v = Valor(columna);
+  bool ok = false;
+  const double d = v.toString().toDouble(&ok);
+  return ok ? static_cast<int>(d) : v.toInt();
+}
+
+double Consulta::Real(const QString& columna) const {
+  const QVariant v = Valor(columna);
+  bool ok = false;
+  const double d = v.toString().toDouble(&ok);
+  return ok ? d : v.toDouble();
+}
+
+int EjecutarSql(const QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
+  Consulta c(db, sql);
+  c.Con(valores).Ejecutar();
+  return c.Afectadas();
+}
+
+QVariant ValorUnico(const QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
+  Consulta c(db, sql);
+  c.Con(valores).Ejecutar();
+  if (!c.Siguiente()) return {};
+  return c.Query().value(0);
+}
+
+Transaccion::Transaccion(QSqlDatabase db) : db_(std::move(db)) {
+  if (!db_.transaction()) throw ErrorDe(db_.lastError(), QStringLiteral("BEGIN"), {});
+  abierta_ = true;
+}
+
+Transaccion::~Transaccion() {
+  if (abierta_) db_.rollback();
+}
+
+void Transaccion::Confirmar() {
+  if (!abierta_) return;
+  abierta_ = false;
+  if (!db_.commit()) {
+    const QSqlError e = db_.lastError();
+    db_.rollback();
+    throw ErrorDe(e, QStringLiteral("COMMIT"), {});
+  }
+}
+
+void ConReintento(const std::function<void()>& transaccion, int intentos) {
+  for (int i = 1;; ++i) {
+    try {
+      transaccion();
+      return;
+    } catch (const ErrorBD& e) {
+      if (i >= intentos || (e.Codigo() != 1213 && e.Codigo() != 1205)) throw;
+    }
+  }
+}
+
+bool AbrirConexion(const QString& nombre, const QString& host, int port, const QString& database,
+                   const QString& user, const QString& password, QString* error) {
+  QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
+  if (db.isOpen()) db.close();
+  db.setHostName(host);
+  db.setPort(port);
+  db.setDatabaseName(database);
+  db.setUserName(user);
+  db.setPassword(password);
+  // A dead server must not freeze the counter for long; CLIENT_FOUND_ROWS makes an UPDATE
+  // report the rows it matched, so a guarded state change reads as done or not done.
+  db.setConnectOptions(QStringLiteral(
+      "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=20;MYSQL_OPT_WRITE_TIMEOUT=20;CLIENT_FOUND_ROWS"));
+  if (!db.open()) {
+    if (error) *error = db.lastError().text();
+    return false;
+  }
+  QSqlQuery q(db);
+  // Each sale re-reads what it locked; committed reads keep the lock set to the horse row.
+  q.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+  q.exec(QStringLiteral("SET NAMES utf8mb4"));
+  return true;
+}
+
+void EjecutarScript(const QSqlDatabase& db, const QString& script) {
+  QString actual;
+  const QStringList lineas = script.split(u'\n');
+  for (const QString& linea : lineas) {
+    const QString t = linea.trimmed();
+    if (t.startsWith(QStringLiteral("--")) && actual.trimmed().isEmpty()) continue;
+    actual += linea + u'\n';
+    if (t.endsWith(u';')) {
+      QSqlQuery q(db);
+      if (!q.exec(actual)) throw ErrorDe(q.lastError(), actual.left(200), {});
+      actual.clear();
+    }
+  }
+  if (!actual.trimmed().isEmpty()) {
+    QSqlQuery q(db);
+    if (!q.exec(actual)) throw ErrorDe(q.lastError(), actual.left(200), {});
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,88 @@
+#pragma once
+// The one way the terminal runs SQL: prepared statements with every value bound, errors
+// raised as ErrorBD carrying the server's text and the bound values, and a transaction
+// guard that rolls back on any early exit.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <stdexcept>
+
+namespace velmora {
+
+class ErrorBD : public std::runtime_error {
+ public:
+  ErrorBD(const QString& texto, int codigoNativo = 0)
+      : std::runtime_error(texto.toStdString()), texto_(texto), codigo_(codigoNativo) {}
+  const QString& Texto() const { return texto_; }
+  // The server's error number (1213 deadlock, 1205 lock wait timeout ...), 0 when unknown.
+  int Codigo() const { return codigo_; }
+
+ private:
+  QString texto_;
+  int codigo_;
+};
+
+class Consulta {
+ public:
+  // Prepares the statement; values are bound positionally with '?' placeholders.
+  Consulta(const QSqlDatabase& db, const QString& sql);
+
+  Consulta& Con(const QVariant& valor);
+  Consulta& Con(const QVariantList& valores);
+
+  // Runs it; throws ErrorBD on failure. Returns *this for chaining.
+  Consulta& Ejecutar();
+
+  bool Siguiente() { return q_.next(); }
+  QVariant Valor(const QString& columna) const;
+  bool Tiene(const QString& columna) const;
+  QString Texto(const QString& columna) const;
+  int Entero(const QString& columna) const;
+  double Real(const QString& columna) const;
+  // Rows changed by an UPDATE/DELETE; for MariaDB the rows matched, see AbrirConexion.
+  int Afectadas() const { return q_.numRowsAffected(); }
+  QVariant UltimoId() const { return q_.lastInsertId(); }
+  QSqlQuery& Query() { return q_; }
+
+ private:
+  QSqlQuery q_;
+  QString sql_;
+  QVariantList valores_;
+};
+
+// Runs a statement that returns no rows.
+int EjecutarSql(const QSqlDatabase& db, const QString& sql, const QVariantList& valores = {});
+
+// One value of the first row, or an invalid QVariant when no row came back.
+QVariant ValorUnico(const QSqlDatabase& db, const QString& sql, const QVariantList& valores = {});
+
+// Rolls back unless Confirmar() ran; Confirmar() throws when the commit fails.
+class Transaccion {
+ public:
+  explicit Transaccion(QSqlDatabase db);
+  ~Transaccion();
+  Transaccion(const Transaccion&) = delete;
+  Transaccion& operator=(const Transaccion&) = delete;
+  void Confirmar();
+
+ private:
+  QSqlDatabase db_;
+  bool abierta_ = false;
+};
+
+// Runs a whole transaction again when the server chose it as a deadlock victim or a lock
+// wait ran out (1213, 1205); any other error, or the last attempt's, goes to the caller.
+void ConReintento(const std::function<void()>& transaccion, int intentos = 3);
+
+// Opens (or re-opens) a named connection to a server with the terminal's session settings.
+// Returns false and leaves the error text in *error when it cannot connect.
+bool AbrirConexion(const QString& nombre, const QString& host, int port, const QString& database,
+                   const QString& user, const QString& password, QString* error);
+
+// Runs a script of statements separated by ';' at line ends (db/central.sql and the like).
+void EjecutarScript(const QSqlDatabase& db, const QString& script);
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+#pragma once
+// The process-wide state every window shares: installation, central connection, session,
+// active currency, print settings and report kind. Owned by the application, passed to forms.
+#include <memory>
+
+#include "core/Configuracion.h"
+#include "core/InstallSettings.h"
+#include "core/Prompter.h"
+#include "core/Reloj.h"
+#include "printing/PrintSettings.h"
+#include "session/Sesion.h"
+
+namespace velmora {
+
+struct AppState {
+  AppState(Instalacion inst, Prompter& p, const Reloj& r)
+      : instalacion(std::move(inst)), prompter(p), reloj(r), central(instalacion.central, p) {}
+
+  Instalacion instalacion;
+  Prompter& prompter;
+  const Reloj& reloj;
+  ConexionCentral central;     // cadena_central + conexion_central
+  Configuracion configuracion; // the last snapshot read (rs_configuracion)
+  Sesion sesion;
+  int moneda_activa = 1;
+  ConfImpresion impresion;
+  int tipo_reporte = 0;
+};
+
+}  // namespace velmora
