@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide state every window shares: installation, central connection, session,
 // active currency, print settings and report kind. Owned by the application, passed to forms.
+#include <functional>
 #include <memory>
 
 #include "core/Configuracion.h"
@@ -25,6 +26,13 @@ struct AppState {
   int moneda_activa = 1;
   ConfImpresion impresion;
   int tipo_reporte = 0;
+
+  // Ends the program at once (suspension, PC binding, version gate): no closing step runs.
+  // The application quits its event loop; tests record the call instead.
+  std::function<void()> terminarPrograma;
+  void TerminarPrograma() {
+    if (terminarPrograma) terminarPrograma();
+  }
 };
 
 }  // namespace velmora
