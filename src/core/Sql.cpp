@@ -30,6 +30,12 @@ Consulta::Consulta(const QSqlDatabase& db, const QString& sql) : q_(db), sql_(sq
 }
 
 Consulta& Consulta::Con(const QVariant& valor) {
+  // An empty text is a value, not SQL NULL, whatever QString made it.
+  if (valor.metaType().id() == QMetaType::QString && valor.toString().isNull()) {
+    q_.addBindValue(QStringLiteral(""));
+    valores_ << valor;
+    return *this;
+  }
   q_.addBindValue(valor);
   valores_ << valor;
   return *this;

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "core/InstallSettings.h"
 
 namespace velmora::test {

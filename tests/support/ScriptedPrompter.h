@@ -4,6 +4,7 @@
 #include <QQueue>
 #include <functional>
 
+#include "QtPrinters.h"
 #include "core/Prompter.h"
 
 namespace velmora::test {
