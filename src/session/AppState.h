@@ -9,6 +9,7 @@
 #include "core/Prompter.h"
 #include "core/Reloj.h"
 #include "printing/PrintSettings.h"
+#include "session/Red.h"
 #include "session/Sesion.h"
 
 namespace velmora {
@@ -26,6 +27,8 @@ struct AppState {
   int moneda_activa = 1;
   ConfImpresion impresion;
   int tipo_reporte = 0;
+  // MAC, public IP, reachability and the shell; tests put fixed answers here.
+  std::shared_ptr<EntornoPC> pc = std::make_shared<EntornoPC>();
 
   // Ends the program at once (suspension, PC binding, version gate): no closing step runs.
   // The application quits its event loop; tests record the call instead.

@@ -1,0 +1,53 @@
+#pragma once
+// The main window "MENU PRINCIPAL": menus and toolbar by user level, status bar, notices,
+// the one-minute settings reload, and the release of the PC binding when it closes.
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace velmora {
+
+struct AppState;
+
+class Form_MenuPrincipal : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit Form_MenuPrincipal(AppState& estado, QWidget* parent = nullptr);
+
+  // The window's load. Returns false when it ended the program (update accepted).
+  bool Cargar();
+
+  QMdiArea* Area() const { return area_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QMenu* Menu(const char* nombre, const QString& texto);
+  QAction* Entrada(QMenu* menu, const char* nombre, const QString& texto, bool visible = true);
+  void AplicarNivel();
+  void Venta();
+  void SalirMenu();
+  void RecargarConfiguracion();
+  void ActualizarReloj();
+  // A window that switches off the timer and the toolbar while it is open.
+  void AbrirVentanaPrincipal(QWidget* ventana);
+
+  AppState& estado_;
+  QMdiArea* area_;
+  QToolBar* Toolbar1_;
+  QAction* boton1_;
+  QAction* boton2_;
+  QTimer* Timer_Activo_;
+  QWidget* Picture1_;
+  QLabel* paneles_[7];
+  QString web_;
+};
+
+}  // namespace velmora
