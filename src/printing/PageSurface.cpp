@@ -1,0 +1,204 @@
+#include "printing/PageSurface.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "core/Centering.h"
+#include "printing/PrintError.h"
+
+namespace velmora {
+
+SuperficiePagina::~SuperficiePagina() = default;
+
+QString FamiliaDisponible(const QString& nombre) {
+  if (QFontDatabase::hasFamily(nombre)) return nombre;
+  for (const char* sustituta : {"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans", "Noto Sans", "FreeSans"})
+    if (QFontDatabase::hasFamily(QLatin1String(sustituta))) return QLatin1String(sustituta);
+  QFont f;
+  f.setStyleHint(QFont::SansSerif);
+  return QFontInfo(f).family();
+}
+
+// ---- painter-backed surfaces ----
+
+SuperficiePintor::SuperficiePintor() = default;
+
+SuperficiePintor::~SuperficiePintor() { Descartar(); }
+
+void SuperficiePintor::Descartar() {
+  if (pintor_) pintor_->end();
+  pintor_.reset();
+  dispositivo_ = nullptr;
+  y_ = 0;
+}
+
+QPainter& SuperficiePintor::Pintor() {
+  if (pintor_) return *pintor_;
+  QPaintDevice* d = AbrirDispositivo();
+  auto p = std::make_unique<QPainter>();
+  if (!p->begin(d)) {
+    CerrarDispositivo();
+    throw ErrorImpresion(QStringLiteral("No se pudo abrir %1").arg(NombreDestino()));
+  }
+  pintor_ = std::move(p);
+  dispositivo_ = d;
+  escalaX_ = d->logicalDpiX() / double(kTwipsPorPulgada);
+  escalaY_ = d->logicalDpiY() / double(kTwipsPorPulgada);
+  y_ = 0;
+  return *pintor_;
+}
+
+void SuperficiePintor::Fuente(const QString& nombre) { fuente_ = nombre; }
+
+void SuperficiePintor::TamanoFuente(int puntos) {
+  // A size of 0 comes from settings never saved; the printer keeps its size, as drivers do.
+  if (puntos > 0) puntos_ = puntos;
+}
+
+void SuperficiePintor::Linea(const QString& texto) {
+  QPainter& p = Pintor();
+  QFont f(FamiliaDisponible(fuente_));
+  f.setPointSize(puntos_);
+  p.setFont(f);
+  const QFontMetricsF m(f, dispositivo_);
+  const double alto = m.lineSpacing() / escalaY_;
+  const double altoPagina = AltoPagina();
+  if (altoPagina > 0 && y_ > 0 && y_ + alto > altoPagina) {
+    NuevaPagina();
+    y_ = 0;
+  }
+  p.setPen(Qt::black);
+  p.drawText(QPointF(0, y_ * escalaY_ + m.ascent()), texto);
+  y_ += alto;
+}
+
+void SuperficiePintor::Rectangulo(double x, double y, double ancho, double alto) {
+  Pintor().fillRect(QRectF(x * escalaX_, y * escalaY_, ancho * escalaX_, alto * escalaY_), Qt::black);
+}
+
+void SuperficiePintor::FinDocumento() {
+  if (!pintor_) return;
+  const bool bien = pintor_->end();
+  pintor_.reset();
+  dispositivo_ = nullptr;
+  y_ = 0;
+  CerrarDispositivo();
+  if (!bien) throw ErrorImpresion(QStringLiteral("La impresora no aceptó el documento"));
+}
+
+// ---- printer / PDF ----
+
+SuperficieImpresora::SuperficieImpresora(Modo modo, const QString& destino) : modo_(modo), destino_(destino) {}
+
+SuperficieImpresora::~SuperficieImpresora() {
+  // A document cut short by an error is thrown away rather than printed half.
+  if (Activo() && impresora_) impresora_->abort();
+  Descartar();
+}
+
+std::unique_ptr<SuperficieImpresora> SuperficieImpresora::Sistema(const QString& impresora) {
+  return std::unique_ptr<SuperficieImpresora>(new SuperficieImpresora(Modo::Sistema, impresora));
+}
+
+std::unique_ptr<SuperficieImpresora> SuperficieImpresora::Pdf(const QString& archivo) {
+  return std::unique_ptr<SuperficieImpresora>(new SuperficieImpresora(Modo::Pdf, archivo));
+}
+
+std::unique_ptr<SuperficieImpresora> SuperficieImpresora::CarpetaPdf(const QString& carpeta) {
+  return std::unique_ptr<SuperficieImpresora>(new SuperficieImpresora(Modo::Carpeta, carpeta));
+}
+
+namespace {
+
+QString ArchivoNuevoEn(const QString& carpeta) {
+  if (!QDir().mkpath(carpeta))
+    throw ErrorImpresion(QStringLiteral("No se pudo crear la carpeta de impresión %1").arg(carpeta));
+  // Milliseconds plus a sequence: names sort in printing order even for documents started
+  // within the same millisecond.
+  const QString base = QDir(carpeta).filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+  for (int n = 0;; ++n) {
+    const QString nombre = QStringLiteral("%1-%2.pdf").arg(base).arg(n, 3, 10, QLatin1Char('0'));
+    if (!QFileInfo::exists(nombre)) return nombre;
+  }
+}
+
+}  // namespace
+
+QPaintDevice* SuperficieImpresora::AbrirDispositivo() {
+  if (modo_ == Modo::Sistema) {
+    const QPrinterInfo info = destino_.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(destino_);
+    if (info.isNull())
+      throw ErrorImpresion(destino_.isEmpty() ? QStringLiteral("No hay una impresora predeterminada en este equipo")
+                                              : QStringLiteral("No se encontró la impresora %1").arg(destino_));
+    impresora_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  } else {
+    impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    impresora_->setOutputFormat(QPrinter::PdfFormat);
+    ultimoArchivo_ = modo_ == Modo::Pdf ? destino_ : ArchivoNuevoEn(destino_);
+    impresora_->setOutputFileName(ultimoArchivo_);
+  }
+  impresora_->setDocName(QStringLiteral("Velmora"));
+  impresora_->setFullPage(false);
+  return impresora_.get();
+}
+
+QString SuperficieImpresora::NombreDestino() const {
+  if (modo_ == Modo::Sistema)
+    return destino_.isEmpty() ? QStringLiteral("la impresora predeterminada") : QStringLiteral("la impresora ") + destino_;
+  return QStringLiteral("el archivo de impresión ") + ultimoArchivo_;
+}
+
+void SuperficieImpresora::CerrarDispositivo() { impresora_.reset(); }
+
+double SuperficieImpresora::AltoPagina() const {
+  return impresora_ ? impresora_->pageRect(QPrinter::Point).height() * 20.0 : 0;
+}
+
+void SuperficieImpresora::NuevaPagina() {
+  if (impresora_ && !impresora_->newPage()) throw ErrorImpresion(QStringLiteral("La impresora no aceptó una página nueva"));
+}
+
+// ---- image ----
+
+SuperficieImagen::SuperficieImagen(int anchoTwips, int altoTwips, int dpi)
+    : imagen_(qMax(1, anchoTwips * dpi / kTwipsPorPulgada), qMax(1, altoTwips * dpi / kTwipsPorPulgada),
+              QImage::Format_RGB32) {
+  imagen_.fill(Qt::white);
+  const int puntosPorMetro = qRound(dpi / 0.0254);
+  imagen_.setDotsPerMeterX(puntosPorMetro);
+  imagen_.setDotsPerMeterY(puntosPorMetro);
+}
+
+SuperficieImagen::~SuperficieImagen() { Descartar(); }
+
+QPaintDevice* SuperficieImagen::AbrirDispositivo() { return &imagen_; }
+
+// ---- recorder ----
+
+namespace {
+QString Numero(double v) { return QString::number(v, 'g', 12); }
+}  // namespace
+
+void SuperficieGrabadora::Fuente(const QString& nombre) { llamadas << QStringLiteral("Fuente ") + nombre; }
+
+void SuperficieGrabadora::TamanoFuente(int puntos) { llamadas << QStringLiteral("TamanoFuente %1").arg(puntos); }
+
+void SuperficieGrabadora::Linea(const QString& texto) {
+  llamadas << QStringLiteral("Linea ") + texto;
+  lineas << texto;
+}
+
+void SuperficieGrabadora::Rectangulo(double x, double y, double ancho, double alto) {
+  llamadas << QStringLiteral("Rectangulo %1 %2 %3 %4").arg(Numero(x), Numero(y), Numero(ancho), Numero(alto));
+  rectangulos << QRectF(x, y, ancho, alto);
+}
+
+void SuperficieGrabadora::FinDocumento() { llamadas << QStringLiteral("FinDocumento"); }
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#pragma once
+// A document could not be printed: port, queue, printer or barcode. The text is shown to the
+// clerk by the operation that was printing, so it is Spanish and names what failed.
+#include <QString>
+#include <stdexcept>
+
+namespace velmora {
+
+class ErrorImpresion : public std::runtime_error {
+ public:
+  explicit ErrorImpresion(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+  QString Texto() const { return QString::fromStdString(what()); }
+};
+
+}  // namespace velmora
