@@ -52,7 +52,7 @@ TEST(SuperficieImagen, LinesGoDownFromTheTopRectanglesStayWhereTheyAre) {
   ImprimirTexto(s, QStringLiteral("HHHH\r\nHHHH"));
   s.TamanoFuente(0);  // settings never saved: the size stays
   ImprimirTexto(s, QStringLiteral("HHHH"));
-  s.Rectangulo(1440, 2880, 144, 288);  // one inch in, two down: pixels 100..114 x 200..219
+  s.Rectangulo(1440, 2880, 144, 288);  // one inch in, two down: pixels 100..109 x 200..219
   s.FinDocumento();
   const QImage& im = s.Imagen();
 
@@ -63,10 +63,10 @@ TEST(SuperficieImagen, LinesGoDownFromTheTopRectanglesStayWhereTheyAre) {
   EXPECT_GT(paso, 10);             // 12 points at 100 dpi: about 17 pixels a line
   EXPECT_NEAR(lineas[2].first - lineas[1].first, paso, 1);  // fractional line spacing
 
-  EXPECT_EQ(BandasConTinta(im, 100, 115), (QList<QPair<int, int>>{{200, 219}}));
+  EXPECT_EQ(BandasConTinta(im, 100, 110), (QList<QPair<int, int>>{{200, 219}}));
   EXPECT_EQ(qGray(im.pixel(100, 200)), 0);
-  EXPECT_EQ(qGray(im.pixel(114, 219)), 0);
-  EXPECT_EQ(qGray(im.pixel(115, 219)), 255);
+  EXPECT_EQ(qGray(im.pixel(109, 219)), 0);
+  EXPECT_EQ(qGray(im.pixel(110, 219)), 255);
   EXPECT_EQ(qGray(im.pixel(99, 200)), 255);
 }
 
