@@ -54,7 +54,10 @@ QPainter& SuperficiePintor::Pintor() {
   return *pintor_;
 }
 
-void SuperficiePintor::Fuente(const QString& nombre) { fuente_ = nombre; }
+void SuperficiePintor::Fuente(const QString& nombre) {
+  if (nombre != fuente_) familia_.clear();
+  fuente_ = nombre;
+}
 
 void SuperficiePintor::TamanoFuente(int puntos) {
   // A size of 0 comes from settings never saved; the printer keeps its size, as drivers do.
@@ -63,7 +66,8 @@ void SuperficiePintor::TamanoFuente(int puntos) {
 
 void SuperficiePintor::Linea(const QString& texto) {
   QPainter& p = Pintor();
-  QFont f(FamiliaDisponible(fuente_));
+  if (familia_.isEmpty()) familia_ = FamiliaDisponible(fuente_);
+  QFont f(familia_);
   f.setPointSize(puntos_);
   p.setFont(f);
   const QFontMetricsF m(f, dispositivo_);

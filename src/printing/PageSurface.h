@@ -66,6 +66,7 @@ class SuperficiePintor : public SuperficiePagina {
   double escalaX_ = 1;  // device pixels per twip
   double escalaY_ = 1;
   QString fuente_ = QStringLiteral("MS Sans Serif");
+  QString familia_;  // the present family standing in for fuente_, found once
   int puntos_ = 10;
   double y_ = 0;  // twips from the top of the page
 };
