@@ -1,20 +1,520 @@
 #include "sales/Form_Venta_TD.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include "core/Centering.h"
+#include "core/Codes.h"
+#include "core/Filters.h"
+#include "core/Formats.h"
+#include "core/Sql.h"
+#include "core/Tablas.h"
+#include "printing/PrintError.h"
+#include "sales/SalesWindowRules.h"
+#include "sales/TableSale.h"
+#include "sales/TicketDocuments.h"
+#include "sales/TicketPrinting.h"
 #include "session/AppState.h"
 
 namespace velmora {
+namespace {
+
+const QString kRotuloBanner = QStringLiteral("CENTRO HÍPICO");
+const QColor kAmarillo(0xFF, 0xFF, 0x00);
+const QColor kGris(0xC0, 0xC0, 0xC0);
+const QColor kBlanco(0xFF, 0xFF, 0xFF);
+
+void Fondo(QWidget* w, const QColor& fondo, const QColor& texto = QColor()) {
+  QString css = QStringLiteral("background-color: %1;").arg(fondo.name());
+  if (texto.isValid()) css += QStringLiteral(" color: %1;").arg(texto.name());
+  w->setStyleSheet(css);
+}
+
+template <typename T>
+T* Nombrado(T* w, const QString& nombre) {
+  w->setObjectName(nombre);
+  return w;
+}
+
+QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
+  return Nombrado(new QLabel(texto, padre), nombre);
+}
+
+}  // namespace
 
 Form_Venta_TD::Form_Venta_TD(AppState& estado, QWidget* parent) : QWidget(parent), estado_(estado) {
   setObjectName(QStringLiteral("Form_Venta_TD"));
   setWindowTitle(QStringLiteral("VELMORA"));
+  Construir();
+  Cargar();
 }
 
 Form_Venta_TD::~Form_Venta_TD() = default;
 
+void Form_Venta_TD::Construir() {
+  auto* raiz = new QVBoxLayout(this);
+  auto* menu = new QMenuBar(this);
+  QMenu* opciones = menu->addMenu(QStringLiteral("Opciones"));
+  ff1M_ = Nombrado(opciones->addAction(QStringLiteral("Vender Tabla Dinamica")), QStringLiteral("ff1M"));
+  vtf_menu_ = Nombrado(opciones->addAction(QStringLiteral("Vender Tabla Fija")), QStringLiteral("vtf_menu"));
+  vp_menu_ = Nombrado(opciones->addAction(QStringLiteral("Vender Puestos")), QStringLiteral("vp_menu"));
+  nv_menu_ = Nombrado(opciones->addAction(QStringLiteral("Nueva Jugada")), QStringLiteral("nv_menu"));
+  Nombrado(opciones->addAction(QStringLiteral("Cobrar")), QStringLiteral("co_menu"));
+  Nombrado(opciones->addAction(QStringLiteral("Reporte Taquilla")), QStringLiteral("rpt_menu_tsq"));
+  Nombrado(opciones->addAction(QStringLiteral("Salir")), QStringLiteral("salir_menu"));
+  raiz->setMenuBar(menu);
+
+  Label_Barner_ = Etiqueta(QStringLiteral("Label_Barner"), kRotuloBanner, this);
+  Label_Barner_->setAlignment(Qt::AlignCenter);
+  QFont grande = Label_Barner_->font();
+  grande.setPointSize(16);
+  grande.setBold(true);
+  Label_Barner_->setFont(grande);
+  raiz->addWidget(Label_Barner_);
+
+  Frame_principal_ = Nombrado(new QFrame(this), QStringLiteral("Frame_principal"));
+  auto* principal = new QHBoxLayout(Frame_principal_);
+  raiz->addWidget(Frame_principal_, 1);
+
+  // Game buttons and the other commands, on the left.
+  auto* izquierda = new QVBoxLayout;
+  Command3_ = Nombrado(new QPushButton(QStringLiteral("Dinamicas")), QStringLiteral("Command3"));
+  Command6_ = Nombrado(new QPushButton(QStringLiteral("Tabla Fija")), QStringLiteral("Command6"));
+  Command2_ = Nombrado(new QPushButton(QStringLiteral("Puestos")), QStringLiteral("Command2"));
+  Command4_ = Nombrado(new QPushButton(QStringLiteral("NUEVA JUGADA")), QStringLiteral("Command4"));
+  boton_pantallacliente_ = Nombrado(new QPushButton(QStringLiteral("PANTALLA CLIENTE")), QStringLiteral("boton_pantallacliente"));
+  boton_salir_ = Nombrado(new QPushButton(QStringLiteral("SALIR DEL SISTEMA")), QStringLiteral("boton_salir"));
+  for (QPushButton* b : {Command3_, Command6_, Command2_, Command4_, boton_pantallacliente_, boton_salir_}) {
+    b->setMinimumHeight(36);
+    b->setFocusPolicy(Qt::NoFocus);  // the keyboard flow runs through the entry boxes
+    izquierda->addWidget(b);
+  }
+  izquierda->addStretch();
+  principal->addLayout(izquierda);
+
+  // The entry area.
+  auto* centro = new QVBoxLayout;
+  Label1_0_ = Etiqueta(QStringLiteral("Label1_0"), QStringLiteral("VENTA TABLA DINAMICA"), Frame_principal_);
+  Label1_0_->setAlignment(Qt::AlignCenter);
+  Label1_0_->setFont(grande);
+  Label1_0_->setAutoFillBackground(true);
+  centro->addWidget(Label1_0_);
+
+  Frame1_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame1"));
+  Frame1_->setFrameShape(QFrame::StyledPanel);
+  auto* entrada = new QGridLayout(Frame1_);
+  Label3_0_ = Etiqueta(QStringLiteral("Label3_0"), QStringLiteral("Nº DE TABLAS"), Frame1_);
+  Text_Monto_ = Nombrado(new QLineEdit(Frame1_), QStringLiteral("Text_Monto"));
+  Text_datos_V1_[0] = Nombrado(new QLineEdit(Frame1_), QStringLiteral("Text_datos_V1_0"));
+  Text_datos_V1_[1] = Nombrado(new QLineEdit(Frame1_), QStringLiteral("Text_datos_V1_1"));
+  QFont cifras = Text_Monto_->font();
+  cifras.setPointSize(18);
+  cifras.setBold(true);
+  for (QLineEdit* caja : {Text_Monto_, Text_datos_V1_[0], Text_datos_V1_[1]}) {
+    caja->setFont(cifras);
+    caja->setMaxLength(9);
+    InstalarFiltro(caja, Filtro::SoloDigitos);
+    caja->installEventFilter(this);
+  }
+  for (QLabel* l : {Label3_0_}) l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+  auto* rotuloCarrera = new QLabel(QStringLiteral("CARRERA"), Frame1_);
+  auto* rotuloCaballo = new QLabel(QStringLiteral("CABALLO"), Frame1_);
+  for (QLabel* l : {rotuloCarrera, rotuloCaballo}) l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+  entrada->addWidget(Label3_0_, 0, 0);
+  entrada->addWidget(Text_Monto_, 1, 0);
+  entrada->addWidget(rotuloCarrera, 0, 1);
+  entrada->addWidget(Text_datos_V1_[0], 1, 1);
+  entrada->addWidget(rotuloCaballo, 0, 2);
+  entrada->addWidget(Text_datos_V1_[1], 1, 2);
+  boton_procesar_ = Nombrado(new QPushButton(QStringLiteral("PROCESAR JUGADA"), Frame1_), QStringLiteral("boton_procesar"));
+  boton_procesarPT_ = Nombrado(new QPushButton(QStringLiteral("PROCESAR JUGADA"), Frame1_), QStringLiteral("boton_procesarPT"));
+  for (QPushButton* b : {boton_procesar_, boton_procesarPT_}) {
+    b->setAutoDefault(true);  // Enter on the focused button presses it
+    b->setMinimumHeight(40);
+    entrada->addWidget(b, 2, 0, 1, 3);
+  }
+  boton_procesarPT_->hide();
+  centro->addWidget(Frame1_);
+
+  Frame_Moneda_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame_Moneda"));
+  auto* monedas = new QHBoxLayout(Frame_Moneda_);
+  for (int i = 0; i < 2; ++i) {
+    Label_Moneda_[i] = Etiqueta(QStringLiteral("Label_Moneda_%1").arg(i), QString(), Frame_Moneda_);
+    Label_Moneda_[i]->setAlignment(Qt::AlignCenter);
+    Label_Moneda_[i]->setMinimumSize(90, 32);
+    Label_Moneda_[i]->setFrameShape(QFrame::Box);
+    Label_Moneda_[i]->setCursor(Qt::PointingHandCursor);
+    Label_Moneda_[i]->installEventFilter(this);
+    monedas->addWidget(Label_Moneda_[i]);
+  }
+  centro->addWidget(Frame_Moneda_);
+
+  Label_estado_ = Etiqueta(QStringLiteral("Label_estado"), QString(), Frame_principal_);
+  Label_estado_->setAlignment(Qt::AlignCenter);
+  Label_estado_->setFont(grande);
+  Label_Mensaje_ = Etiqueta(QStringLiteral("Label_Mensaje"), QString(), Frame_principal_);
+  Label_Mensaje_->setWordWrap(true);
+  Label_Mensaje_->hide();
+  Label_administrador_ = Etiqueta(QStringLiteral("Label_administrador"), QString(), Frame_principal_);
+  Label_tecnico_ = Etiqueta(QStringLiteral("Label_tecnico"), QString(), Frame_principal_);
+  centro->addWidget(Label_estado_);
+  centro->addWidget(Label_Mensaje_);
+  centro->addWidget(Label_administrador_);
+  centro->addWidget(Label_tecnico_);
+
+  // Work areas of the payment, the day summary and the lists.
+  Frame5_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame5"));
+  Frame_CuadreFinal_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame_CuadreFinal"));
+  Frame_CobroBoleto_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame_CobroBoleto"));
+  auto* resultados = new QGridLayout(Frame_CuadreFinal_);
+  for (int i = 0; i < 8; ++i) {
+    Label_Resultados_[i] = Etiqueta(QStringLiteral("Label_Resultados_%1").arg(i), QString(), Frame_CuadreFinal_);
+    resultados->addWidget(Label_Resultados_[i], i / 2, i % 2);
+  }
+  for (QFrame* f : {Frame5_, Frame_CuadreFinal_, Frame_CobroBoleto_}) {
+    f->hide();
+    centro->addWidget(f);
+  }
+  centro->addStretch();
+  principal->addLayout(centro, 1);
+
+  // The customer values panel floats over the main frame.
+  Frame_Valores_ = Nombrado(new QFrame(this), QStringLiteral("Frame_Valores"));
+  Frame_Valores_->setFrameShape(QFrame::Box);
+  Frame_Valores_->setAutoFillBackground(true);
+  auto* valores = new QGridLayout(Frame_Valores_);
+  valores->setSpacing(1);
+  for (int i = 0; i < 16; ++i) {
+    auto* n = Nombrado(new QLineEdit(Frame_Valores_), QStringLiteral("Text_NCaballo_%1").arg(i));
+    auto* c = Nombrado(new QLineEdit(Frame_Valores_), QStringLiteral("Text_Caballo_%1").arg(i));
+    auto* v = Nombrado(new QLineEdit(Frame_Valores_), QStringLiteral("Text_Valor_%1").arg(i));
+    for (QLineEdit* e : {n, c, v}) {
+      e->setReadOnly(true);
+      e->setFocusPolicy(Qt::NoFocus);
+    }
+    n->setText(QString::number(i + 1));
+    n->setMaximumWidth(40);
+    valores->addWidget(n, i, 0);
+    valores->addWidget(c, i, 1);
+    valores->addWidget(v, i, 2);
+  }
+  Text_Total_Dinm_ = Nombrado(new QLineEdit(Frame_Valores_), QStringLiteral("Text_Total_Dinm"));
+  Text_Total_Dinm_->setReadOnly(true);
+  valores->addWidget(Text_Total_Dinm_, 16, 2);
+  Image1_ = Etiqueta(QStringLiteral("Image1"), QStringLiteral("✕ CERRAR"), Frame_Valores_);
+  Image1_->setCursor(Qt::PointingHandCursor);
+  Image1_->installEventFilter(this);
+  valores->addWidget(Image1_, 16, 0, 1, 2);
+  Frame_Valores_->hide();
+
+  Timer1_ = Nombrado(new QTimer(this), QStringLiteral("Timer1"));
+  Timer1_->setInterval(10000);
+  Timer_Dinamicas_ = Nombrado(new QTimer(this), QStringLiteral("Timer_Dinamicas"));
+  Timer_Dinamicas_->setInterval(5000);
+  Timer_Activo_ = Nombrado(new QTimer(this), QStringLiteral("Timer_Activo"));
+  Timer_Activo_->setInterval(60000);
+
+  connect(Command3_, &QPushButton::clicked, this, [this] { ElegirJuego(kTablaDinamica, false); });
+  connect(Command6_, &QPushButton::clicked, this, [this] { ElegirJuego(kTablaFija, false); });
+  connect(Command2_, &QPushButton::clicked, this, [this] { ElegirJuego(kLosPuestos, false); });
+  connect(ff1M_, &QAction::triggered, this, [this] { ElegirJuego(kTablaDinamica, true); });
+  connect(vtf_menu_, &QAction::triggered, this, [this] { ElegirJuego(kTablaFija, false); });
+  connect(vp_menu_, &QAction::triggered, this, [this] { ElegirJuego(kLosPuestos, false); });
+  connect(Command4_, &QPushButton::clicked, this, &Form_Venta_TD::NewJugada);
+  connect(nv_menu_, &QAction::triggered, this, &Form_Venta_TD::NewJugada);
+  connect(boton_procesar_, &QPushButton::clicked, this, &Form_Venta_TD::boton_procesar_Click);
+  connect(boton_pantallacliente_, &QPushButton::clicked, this, &Form_Venta_TD::boton_pantallacliente_Click);
+  connect(boton_salir_, &QPushButton::clicked, this, &QWidget::close);
+  connect(Timer1_, &QTimer::timeout, this, &Form_Venta_TD::Timer1_Timer);
+  connect(Timer_Dinamicas_, &QTimer::timeout, this, &Form_Venta_TD::Timer_Dinamicas_Timer);
+  connect(Timer_Activo_, &QTimer::timeout, this, &Form_Venta_TD::Timer_Activo_Timer);
+
+  resize(1000, 680);
+}
+
+void Form_Venta_TD::Cargar() {
+  CentrarFrame(Frame_principal_);
+  CentrarEnFrame(Frame_Valores_, Frame_principal_);
+  // Each step stands on its own: a failure stops the load where it is, without a message.
+  try {
+    estado_.configuracion = estado_.central.CargarConfiguracion();
+    estado_.moneda_activa = kMonedaLocal;
+    Label_Barner_->setText(TextoBanner(kRotuloBanner, estado_.sesion.ch));
+    const Configuracion& k = estado_.configuracion;
+    if (k.multimoneda == 0) Frame_Moneda_->hide();
+    Label_administrador_->setText(TextoAdministrador(k.nu_administrador));
+    Label_tecnico_->setText(TextoTecnico(k.nu_tecnico));
+    const QStringList monedas = LeerMonedas(estado_.central.Db());
+    for (int i = 0; i < 2 && i < monedas.size(); ++i) Label_Moneda_[i]->setText(monedas[i]);
+    if (k.dolar_activado == 0) Label_Moneda_[1]->hide();
+    etiqueta_moneda_ = Label_Moneda_[0]->text();
+    const Sesion& s = estado_.sesion;
+    if (s.mostrar_pt == 0) {
+      Command2_->hide();
+      vp_menu_->setVisible(false);
+    }
+    if (s.mostrar_tf == 0) {
+      Command6_->hide();
+      vtf_menu_->setVisible(false);
+    }
+    if (s.mostrar_td != 0) {
+      juego_activo_ = kTablaDinamica;
+    } else {
+      Command3_->hide();
+      ff1M_->setVisible(false);
+      juego_activo_ = kTablaFija;
+      ElegirJuego(kTablaFija, false);
+    }
+  } catch (const ErrorBD&) {
+  }
+  Timer1_->start();
+  Timer1_Timer();
+  NewJugada();
+}
+
+void Form_Venta_TD::ElegirJuego(int juego, bool porMenu) {
+  Frame_Valores_->hide();
+  if (auto m = PermisoJuego(estado_.sesion, juego)) {
+    estado_.prompter.Aviso(*m);
+    return;
+  }
+  const PresentacionJuego p = Presentacion(juego, porMenu);
+  Label1_0_->setText(p.titulo);
+  Label3_0_->setText(p.rotuloMonto);
+  Fondo(Label1_0_, p.color, kBlanco);
+  Fondo(Frame1_, p.color);
+  juego_activo_ = p.juego;
+  if (porMenu) estado_.central.Conectar();
+  boton_procesar_->setVisible(!p.botonPuestos);
+  boton_procesarPT_->setVisible(p.botonPuestos);
+  Frame5_->hide();
+  Frame_CuadreFinal_->hide();
+  Frame_CobroBoleto_->hide();
+  NewJugada();
+  ColorearJuegos();
+}
+
+void Form_Venta_TD::ColorearJuegos() {
+  Fondo(Command3_, juego_activo_ == kTablaDinamica ? kAmarillo : kGris);
+  Fondo(Command6_, juego_activo_ == kTablaFija ? kAmarillo : kGris);
+  Fondo(Command2_, juego_activo_ == kLosPuestos ? kAmarillo : kGris);
+}
+
+void Form_Venta_TD::ElegirMoneda(int indice) {
+  estado_.moneda_activa = indice == 0 ? kMonedaLocal : kMonedaSegunda;
+  Fondo(Label_Moneda_[indice], kAmarillo);
+  Fondo(Label_Moneda_[1 - indice], kBlanco);
+  etiqueta_moneda_ = Label_Moneda_[indice]->text();
+}
+
+void Form_Venta_TD::Timer1_Timer() {
+  try {
+    estado_.configuracion = estado_.central.CargarConfiguracion();
+  } catch (const ErrorBD&) {
+    return;  // the next tick tries again; the displays stay as they were
+  }
+  const EstadoCarrera e = LeerEstadoCarrera(estado_.configuracion);
+  Label_administrador_->setText(e.administrador);
+  Label_tecnico_->setText(e.tecnico);
+  if (e.abierta) {
+    Label_estado_->setText(QString());
+    Fondo(Label_estado_, QColor(0x40, 0x40, 0x40));
+    Timer_Activo_->stop();
+  } else {
+    Label_estado_->setText(QStringLiteral("CERRADO"));
+    Fondo(Label_estado_, QColor(0xFF, 0x00, 0x00), kBlanco);
+    if (!Timer_Activo_->isActive()) Timer_Activo_->start();
+  }
+  Text_datos_V1_[0]->setText(e.carrera);
+  Label_Mensaje_->setText(e.mensaje);
+  Label_Mensaje_->setVisible(!e.mensaje.isEmpty());
+}
+
+void Form_Venta_TD::Timer_Activo_Timer() {
+  std::optional<Mensaje> fin;
+  try {
+    fin = RevisarCuenta(estado_.central.Db(), estado_.sesion.usuario);
+  } catch (const ErrorBD&) {
+    return;
+  }
+  if (!fin) return;
+  Timer_Activo_->stop();
+  Timer1_->stop();
+  estado_.prompter.Aviso(*fin);
+  estado_.TerminarPrograma();
+}
+
+void Form_Venta_TD::Timer_Dinamicas_Timer() {
+  if (juego_activo_ == kLosPuestos)
+    CuadrarPT();
+  else
+    Cuadrar();
+}
+
+void Form_Venta_TD::boton_pantallacliente_Click() {
+  const int dpi = logicalDpiX();
+  Frame_Valores_->setGeometry(TwipsAPixeles(1680, dpi), TwipsAPixeles(720, dpi), TwipsAPixeles(7815, dpi),
+                              TwipsAPixeles(5535, dpi));
+  Frame_Valores_->raise();
+  Frame_Valores_->show();
+  Timer_Dinamicas_->start();
+  if (juego_activo_ == kLosPuestos) {
+    CuadrarPT();
+    Text_Total_Dinm_->hide();
+  } else {
+    Cuadrar();
+    Text_Total_Dinm_->show();
+  }
+}
+
+void Form_Venta_TD::Image1_Click() {
+  Frame_Valores_->hide();
+  Timer_Dinamicas_->stop();
+}
+
+void Form_Venta_TD::Cuadrar() {}
+void Form_Venta_TD::CuadrarPT() {}
+
+void Form_Venta_TD::NewJugada() {
+  try {
+    estado_.configuracion = estado_.central.CargarConfiguracion();
+    Text_datos_V1_[0]->setText(QString::number(estado_.configuracion.carrera));
+  } catch (const ErrorBD&) {
+  }
+  Text_datos_V1_[1]->clear();
+  Text_Monto_->clear();
+  Text_Monto_->setFocus();
+}
+
+void Form_Venta_TD::Limpiar() {
+  Text_datos_V1_[1]->clear();
+  Text_Monto_->clear();
+  Text_Monto_->setFocus();
+}
+
+void Form_Venta_TD::Limpiar_Dinamicas() {
+  for (int i = 0; i < 16; ++i) {
+    findChild<QLineEdit*>(QStringLiteral("Text_Caballo_%1").arg(i))->clear();
+    findChild<QLineEdit*>(QStringLiteral("Text_Valor_%1").arg(i))->clear();
+  }
+}
+
+void Form_Venta_TD::Limpiar_Totales() {
+  for (QLabel* l : Label_Resultados_) l->clear();
+}
+
+void Form_Venta_TD::Enfocar(QLineEdit* caja) {
+  caja->setFocus();
+  caja->selectAll();
+}
+
+void Form_Venta_TD::MostrarRechazo(const Rechazo& r) {
+  estado_.prompter.Aviso(r.mensaje);
+  if (r.foco == Foco::Monto) Enfocar(Text_Monto_);
+  if (r.foco == Foco::Caballo) Enfocar(Text_datos_V1_[1]);
+}
+
+void Form_Venta_TD::boton_procesar_Click() {
+  EntradaTabla e;
+  e.carrera = Text_datos_V1_[0]->text();
+  e.caballo = Text_datos_V1_[1]->text();
+  e.tablas = Text_Monto_->text();
+  e.juego = juego_activo_;
+  e.moneda = estado_.moneda_activa;
+  e.etiquetaMoneda = etiqueta_moneda_;
+  VentaTabla venta(estado_.central.Db(), estado_.sesion, estado_.reloj);
+  std::optional<VentaHecha> hecha;
+  try {
+    auto revision = venta.Revisar(e, estado_.configuracion, cupo_caballo_);
+    if (auto* r = std::get_if<Rechazo>(&revision)) return MostrarRechazo(*r);
+    const PropuestaTabla& p = std::get<PropuestaTabla>(revision);
+    if (!estado_.prompter.PreguntarSi(p.pregunta, p.titulo)) {
+      Limpiar();
+      return;
+    }
+    auto confirmacion = venta.Confirmar(p, cupo_caballo_);
+    if (auto* r = std::get_if<Rechazo>(&confirmacion)) return MostrarRechazo(*r);
+    hecha = std::get<VentaHecha>(std::move(confirmacion));
+  } catch (const ErrorBD&) {
+    estado_.central.Conectar();
+    return MostrarRechazo(RechazoConexion());
+  }
+  estado_.configuracion = hecha->configuracion;
+  Limpiar();
+  try {
+    ImprimirBoletoTabla(estado_.impresion, estado_.instalacion,
+                        BoletoDeVenta(*hecha, estado_.sesion, estado_.impresion, etiqueta_moneda_,
+                                      estado_.reloj.Ahora().time()));
+  } catch (const ErrorImpresion& err) {
+    // The ticket is sold and stored: the clerk must not sell it again, only reprint or hand
+    // over the code.
+    estado_.prompter.Aviso({QStringLiteral("EL BOLETO %1 FUE VENDIDO Y GUARDADO, PERO NO SE PUDO IMPRIMIR.\n\n%2")
+                                .arg(hecha->boleto.nuBoleto, err.Texto()),
+                            QStringLiteral("IMPRESION DEL BOLETO"), Icono::Error});
+  }
+}
+
+bool Form_Venta_TD::eventFilter(QObject* obj, QEvent* ev) {
+  if (ev->type() == QEvent::MouseButtonRelease) {
+    if (obj == Label_Moneda_[0]) ElegirMoneda(0);
+    if (obj == Label_Moneda_[1]) ElegirMoneda(1);
+    if (obj == Image1_) Image1_Click();
+    return false;
+  }
+  if (ev->type() != QEvent::KeyPress) return false;
+  const int tecla = static_cast<QKeyEvent*>(ev)->key();
+  const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+  if (obj == Text_Monto_) {
+    if (enter && !Text_Monto_->text().isEmpty()) {
+      Text_datos_V1_[1]->setFocus();
+      return true;
+    }
+    return enter;
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (obj != Text_datos_V1_[i]) continue;
+    QLineEdit* caja = Text_datos_V1_[i];
+    if (tecla == Qt::Key_Backspace && caja->text().isEmpty()) {
+      Text_Monto_->setFocus();
+      return true;
+    }
+    if (!enter) return false;
+    switch (EnterEnCaballo(ValorInicial(caja->text()), estado_.configuracion.cab_max)) {
+      case TeclaCaballo::Avanzar:
+        if (i == 0)
+          Text_datos_V1_[1]->setFocus();
+        else
+          (juego_activo_ == kLosPuestos ? boton_procesarPT_ : boton_procesar_)->setFocus();
+        break;
+      case TeclaCaballo::Invalido:
+        estado_.prompter.Aviso(MensajeCaballoInvalido());
+        break;
+      case TeclaCaballo::Nada:
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
 void Form_Venta_TD::closeEvent(QCloseEvent* e) {
-  emit cerrado();
+  Timer1_->stop();
+  Timer_Activo_->stop();
+  Timer_Dinamicas_->stop();
+  if (!cerrando_) {
+    cerrando_ = true;
+    emit cerrado();
+  }
   QWidget::closeEvent(e);
 }
 

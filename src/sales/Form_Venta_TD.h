@@ -1,10 +1,22 @@
 #pragma once
-// The ticket window: game and currency selection, table and Los Puestos sales.
+// The ticket window: game and currency selection, the race-state poll, the keyboard flow of
+// a play and the table-game sale. Rules live in the sales operations; this class applies
+// their results to the controls.
 #include <QWidget>
+
+#include "sales/SaleTypes.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
 
 namespace velmora {
 
 struct AppState;
+struct Rechazo;
 
 class Form_Venta_TD : public QWidget {
   Q_OBJECT
@@ -12,15 +24,83 @@ class Form_Venta_TD : public QWidget {
   explicit Form_Venta_TD(AppState& estado, QWidget* parent = nullptr);
   ~Form_Venta_TD() override;
 
+  int juego_activo() const { return juego_activo_; }
+  const QString& etiqueta_moneda() const { return etiqueta_moneda_; }
+  const CupoCaballo& cupo_caballo() const { return cupo_caballo_; }
+
+ public slots:
+  void NewJugada();
+  void Limpiar();
+  void Limpiar_Dinamicas();
+  void Limpiar_Totales();
+  // The values panel refresh; filled in by the panel's own rules.
+  void Cuadrar();
+  void CuadrarPT();
+
  signals:
   // The window closed: the main window restores its toolbar, timer and caption.
   void cerrado();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* obj, QEvent* ev) override;
 
  private:
+  void Construir();
+  void Cargar();
+  void ElegirJuego(int juego, bool porMenu);
+  void ElegirMoneda(int indice);
+  void Timer1_Timer();
+  void Timer_Activo_Timer();
+  void Timer_Dinamicas_Timer();
+  void boton_procesar_Click();
+  void boton_pantallacliente_Click();
+  void Image1_Click();
+  void MostrarRechazo(const Rechazo& r);
+  void Enfocar(QLineEdit* caja);
+  void ColorearJuegos();
+
   AppState& estado_;
+  int juego_activo_ = 0;
+  QString etiqueta_moneda_;
+  CupoCaballo cupo_caballo_{};
+  bool cerrando_ = false;
+
+  QFrame* Frame_principal_ = nullptr;
+  QFrame* Frame1_ = nullptr;
+  QLineEdit* Text_datos_V1_[2] = {};
+  QLineEdit* Text_Monto_ = nullptr;
+  QLabel* Label1_0_ = nullptr;
+  QLabel* Label3_0_ = nullptr;
+  QPushButton* boton_procesar_ = nullptr;
+  QPushButton* boton_procesarPT_ = nullptr;
+  QPushButton* Command3_ = nullptr;
+  QPushButton* Command6_ = nullptr;
+  QPushButton* Command2_ = nullptr;
+  QPushButton* Command4_ = nullptr;
+  QFrame* Frame_Moneda_ = nullptr;
+  QLabel* Label_Moneda_[2] = {};
+  QLabel* Label_estado_ = nullptr;
+  QLabel* Label_Mensaje_ = nullptr;
+  QLabel* Label_administrador_ = nullptr;
+  QLabel* Label_tecnico_ = nullptr;
+  QLabel* Label_Barner_ = nullptr;
+  QFrame* Frame_Valores_ = nullptr;
+  QLineEdit* Text_Total_Dinm_ = nullptr;
+  QPushButton* boton_pantallacliente_ = nullptr;
+  QLabel* Image1_ = nullptr;
+  QPushButton* boton_salir_ = nullptr;
+  QFrame* Frame5_ = nullptr;
+  QFrame* Frame_CuadreFinal_ = nullptr;
+  QFrame* Frame_CobroBoleto_ = nullptr;
+  QLabel* Label_Resultados_[8] = {};
+  QAction* ff1M_ = nullptr;
+  QAction* vtf_menu_ = nullptr;
+  QAction* vp_menu_ = nullptr;
+  QAction* nv_menu_ = nullptr;
+  QTimer* Timer1_ = nullptr;
+  QTimer* Timer_Dinamicas_ = nullptr;
+  QTimer* Timer_Activo_ = nullptr;
 };
 
 }  // namespace velmora

@@ -27,7 +27,7 @@ QVariant Insertar(const QSqlDatabase& db, const QString& tabla, const QVariantMa
 QList<QVariantMap> Filas(const QSqlDatabase& db, const QString& sql, const QVariantList& valores = {});
 
 class CentralTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 

@@ -1,0 +1,91 @@
+#pragma once
+// The table-game sale (Tabla Dinámica, Tabla Fija) in two calls: Revisar checks the play in
+// its fixed order and builds the confirmation question; after the clerk's Yes, Confirmar
+// re-checks the horse and the race and writes the ticket, all in one transaction that locks
+// the horse's row, so that windows selling at the same moment never overrun a quota.
+#include <QSqlDatabase>
+#include <QString>
+#include <variant>
+
+#include "core/Configuracion.h"
+#include "sales/SaleTypes.h"
+#include "sales/TicketIssue.h"
+
+namespace velmora {
+
+struct Sesion;
+class Reloj;
+
+struct EntradaTabla {
+  QString carrera;  // Text_datos_V1(0)
+  QString caballo;  // Text_datos_V1(1)
+  QString tablas;   // Text_Monto
+  int juego = 0;    // juego_activo
+  int moneda = 1;   // moneda_activa
+  QString etiquetaMoneda;
+};
+
+// The horse columns of one game and currency.
+struct ColumnasCaballo {
+  QString retirado, limite, estado, estadoRecheck, valor;
+};
+ColumnasCaballo ColumnasDe(int juego, int moneda);
+
+// A play that passed every check, waiting for the clerk's answer.
+struct PropuestaTabla {
+  QString pregunta;  // the confirmation text
+  QString titulo;    // "¿Los datos están Correctos?"
+  int carrera = 0, caballo = 0, tablas = 0, juego = 0, moneda = 1;
+  double valor = 0, monto = 0;
+  QString nombreCaballo;
+  QString grupo;
+  qulonglong idCarrera = 0;  // the horse row the clerk confirmed
+  int opcionCupo = 0;
+};
+
+// A ticket stored and keyed.
+struct VentaHecha {
+  Jugada jugada;
+  BoletoGuardado boleto;
+  QString nombreCaballo;
+  double valor = 0;
+  Configuracion configuracion;  // as re-read before the ticket was written (print data)
+};
+
+class VentaTabla {
+ public:
+  VentaTabla(QSqlDatabase db, const Sesion& sesion, const Reloj& reloj);
+
+  // Statements run by this object so far (for the benchmark).
+  int Sentencias() const { return sentencias_; }
+
+  // The checks up to the confirmation, on the settings snapshot the window holds.
+  // cupo is the window's cupo_caballo; it keeps what a quota row loads into it.
+  // Throws ErrorBD on a database failure.
+  std::variant<Rechazo, PropuestaTabla> Revisar(const EntradaTabla& e, const Configuracion& k, CupoCaballo& cupo);
+
+  // The final re-check and the ticket, in one transaction. Throws ErrorBD.
+  std::variant<Rechazo, VentaHecha> Confirmar(const PropuestaTabla& p, CupoCaballo& cupo);
+
+ private:
+  struct Caballo {
+    bool existe = false;
+    qulonglong id = 0;
+    QString nombre;
+    int retirado = 0, estado = 0;
+    double limite = 0, valor = 0;
+  };
+  std::variant<Rechazo, VentaHecha> IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo);
+  Caballo LeerCaballo(int carrera, const QDate& fecha, int caballo, const ColumnasCaballo& c);
+  Caballo BloquearCaballo(qulonglong id, const ColumnasCaballo& c);
+  double Vendido(int caballo, int carrera, const QDate& fecha, int juego, int moneda);
+  std::optional<Rechazo> RevisarCupo(int caballo, int tablas, double vendido, double limiteCaballo, int opcion,
+                                     int juego, int moneda, CupoCaballo& cupo);
+
+  QSqlDatabase db_;
+  const Sesion& sesion_;
+  const Reloj& reloj_;
+  int sentencias_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#include "sales/TicketIssue.h"
+
+#include "core/Codes.h"
+#include "core/Formats.h"
+#include "core/Sql.h"
+#include "session/Cifrado.h"
+
+namespace velmora {
+
+QString CodigoBoleto(int juego, const QDate& fecha, qulonglong numero) {
+  return DigitoJuego(juego) + fecha.toString(QStringLiteral("MMdd")) + QString::number(numero);
+}
+
+Llaves CalcularLlaves(const QString& nuBoleto, int caballo, double monto, int carrera, const QString& grupo) {
+  return {Cifrar(nuBoleto, QString::number(caballo) + grupo + nuBoleto),
+          Cifrar(nuBoleto, TextoMonto(monto) + grupo + nuBoleto),
+          Cifrar(nuBoleto, QString::number(carrera) + grupo + nuBoleto)};
+}
+
+BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j) {
+  // All twenty columns in table order, as the administration system's table expects.
+  Consulta ins(db, QStringLiteral("INSERT INTO `ma_principal` VALUES (NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  ins.Con({j.carrera, j.caballo, TextoMonto(j.monto), j.tablas, j.puesto, j.taquilla, j.grupo,
+           j.hora.toString(QStringLiteral("HH:mm:ss")), j.fecha.toString(QStringLiteral("yyyy-MM-dd")), 0,
+           QStringLiteral(""), 0, QStringLiteral(""), j.juego, j.moneda, QStringLiteral("0"), QStringLiteral("0"),
+           QStringLiteral("0"), QStringLiteral("0")})
+      .Ejecutar();
+  BoletoGuardado b;
+  b.numero = ins.UltimoId().toULongLong();
+  if (b.numero == 0) throw ErrorBD(QStringLiteral("el servidor no devolvió el número del boleto"));
+  b.nuBoleto = CodigoBoleto(j.juego, j.fecha, b.numero);
+  b.llaves = CalcularLlaves(b.nuBoleto, j.caballo, j.monto, j.carrera, j.grupo);
+  const int filas = EjecutarSql(db,
+                                QStringLiteral("UPDATE ma_principal SET nu_boleto = ?, llave1 = ?, llave2 = ?, llave3 = ? "
+                                               "WHERE numero = ?"),
+                                {b.nuBoleto, b.llaves.llave1, b.llaves.llave2, b.llaves.llave3, b.numero});
+  if (filas != 1) throw ErrorBD(QStringLiteral("no se pudo completar el boleto %1").arg(b.nuBoleto));
+  return b;
+}
+
+}  // namespace velmora

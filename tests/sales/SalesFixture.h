@@ -1,0 +1,35 @@
+#pragma once
+// A race day ready for selling: race 1 open with 8 horses, group G1, clerk taq1.
+#include "DbFixture.h"
+#include "core/Reloj.h"
+#include "session/Sesion.h"
+
+namespace velmora::test {
+
+class DiaDeVenta : public CentralTest {
+ public:
+  void SetUp() override {
+    CentralTest::SetUp();
+    if (HasFatalFailure()) return;
+    Monedas();
+    Grupo(QStringLiteral("G1"));
+    Usuario(QStringLiteral("taq1"), QStringLiteral("1234"), QStringLiteral("Taquilla"), QStringLiteral("G1"));
+    ConfiguracionDia(kDia, 1, {{"cab_max", 14}});
+    Carrera(kDia, 1, 8);
+    sesion.usuario = QStringLiteral("taq1");
+    sesion.nombre = QStringLiteral("ANA PEREZ");
+    sesion.grupo = QStringLiteral("G1");
+    sesion.ch = QStringLiteral("CENTRO G1");
+    sesion.mostrar_td = sesion.mostrar_tf = sesion.mostrar_pt = 1;
+  }
+
+  void Sql(const QString& sql, const QVariantList& valores = {});
+  // A ticket already sold today for G1 (tables on a horse of race 1).
+  void Vendido(int caballo, int tablas, int juego = 1, int moneda = 1, const QString& grupo = QStringLiteral("G1"));
+
+  inline static const QDate kDia{2027, 1, 7};
+  Sesion sesion;
+  RelojFijo reloj{QDateTime(kDia, QTime(14, 35, 10))};
+};
+
+}  // namespace velmora::test

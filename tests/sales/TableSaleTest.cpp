@@ -1,0 +1,308 @@
+#include <QSqlDatabase>
+#include <QSet>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "SalesFixture.h"
+#include "core/Configuracion.h"
+#include "core/Sql.h"
+#include "sales/TableSale.h"
+#include "session/Cifrado.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+class VentaTablaTest : public DiaDeVenta {
+ protected:
+  Configuracion Config() { return LeerConfiguracion(Db()); }
+
+  std::variant<Rechazo, PropuestaTabla> Revisar(const QString& caballo, const QString& tablas, int juego = 1,
+                                                int moneda = 1, const QString& carrera = QStringLiteral("1")) {
+    VentaTabla v(Db(), sesion, reloj);
+    return v.Revisar({carrera, caballo, tablas, juego, moneda, moneda == 1 ? QStringLiteral("BS") : QStringLiteral("$")},
+                     Config(), cupo);
+  }
+
+  // The whole sale as the window runs it, answering Yes at the confirmation.
+  std::variant<Rechazo, VentaHecha> Vender(const QString& caballo, const QString& tablas, int juego = 1, int moneda = 1,
+                                           const std::function<void()>& duranteLaPregunta = {}) {
+    VentaTabla v(Db(), sesion, reloj);
+    auto r = v.Revisar({QStringLiteral("1"), caballo, tablas, juego, moneda, moneda == 1 ? QStringLiteral("BS") : QStringLiteral("$")},
+                       Config(), cupo);
+    if (auto* rechazo = std::get_if<Rechazo>(&r)) return *rechazo;
+    if (duranteLaPregunta) duranteLaPregunta();
+    return v.Confirmar(std::get<PropuestaTabla>(r), cupo);
+  }
+
+  CupoCaballo cupo{};
+};
+
+struct CasoRechazo {
+  const char* nombre;
+  std::function<void(VentaTablaTest&)> preparar;
+  const char* caballo;
+  const char* tablas;
+  int juego, moneda;
+  const char* carrera;
+  QString texto;
+  QString titulo;
+  Foco foco;
+};
+
+QString Verif() { return QStringLiteral("VERIFIQUE E INTENTE DE NUEVO"); }
+
+}  // namespace
+
+TEST_F(VentaTablaTest, RefusalsInTheirOrderWithMessageTitleAndFocus) {
+  const QString disp = QStringLiteral("EL Nº DE TABLAS ES MAYOR AL PERMITIDO, DISPONIBLE: ");
+  const QString perm = QStringLiteral("EL Nº DE TABLAS ES MAYOR AL PERMITIDO, PERMITIDO: ");
+  auto nada = [](VentaTablaTest&) {};
+  const CasoRechazo casos[] = {
+      {"no game", nada, "3", "2", 0, 1, "1", QStringLiteral("Debe seleccionar un juego para poder hacer la venta"),
+       QStringLiteral("Verificación de datos"), Foco::Ninguno},
+      {"horse above cab_max", nada, "15", "2", 1, 1, "1", QStringLiteral("EL NUMERO DE CABALLO NO ES VALIDO"), Verif(), Foco::Caballo},
+      {"other race", nada, "3", "2", 1, 1, "2", QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"), Verif(), Foco::Caballo},
+      {"closed race empties the race box", nada, "3", "2", 1, 1, "", QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"), Verif(), Foco::Caballo},
+      {"horse 9 of 8", nada, "9", "2", 1, 1, "1", QStringLiteral("EL NUMERO DEL CABALLO NO EXISTE PARA ESTA CARRERA"), Verif(), Foco::Caballo},
+      {"horse typed as letters", nada, "abc", "2", 1, 1, "1", QStringLiteral("EL NUMERO DEL CABALLO NO EXISTE PARA ESTA CARRERA"), Verif(), Foco::Caballo},
+      {"withdrawn TD", [](VentaTablaTest& t) { t.Sql("UPDATE carreras SET retirado = 1 WHERE nu_caballo = 3"); },
+       "3", "2", 1, 1, "1", QStringLiteral("EL CABALLO ESTA RETIRADO"), Verif(), Foco::Caballo},
+      {"withdrawn TF currency 2", [](VentaTablaTest& t) { t.Sql("UPDATE carreras SET retirado_tf2 = 1 WHERE nu_caballo = 3"); },
+       "3", "2", 2, 2, "1", QStringLiteral("EL CABALLO ESTA RETIRADO"), Verif(), Foco::Caballo},
+      {"quota full TF currency 2", [](VentaTablaTest& t) { t.Sql("UPDATE carreras SET estado_tf2 = 1 WHERE nu_caballo = 3"); },
+       "3", "2", 2, 2, "1", QStringLiteral("SE HA LLENADO EL CUPO DE VENTA A ESTE CABALLO"), Verif(), Foco::Caballo},
+      {"9 of 10 sold, 2 asked", [](VentaTablaTest& t) { t.Sql("UPDATE carreras SET apuesta_max_td = 10"); t.Vendido(3, 9); },
+       "3", "2", 1, 1, "1", disp + "1", Verif(), Foco::Monto},
+      {"12 of 10 sold", [](VentaTablaTest& t) { t.Sql("UPDATE carreras SET apuesta_max_td = 10"); t.Vendido(3, 12); },
+       "3", "2", 1, 1, "1", disp + "0", Verif(), Foco::Monto},
+      {"a single table sold counts", [](VentaTablaTest& t) { t.Sql("UPDATE carreras SET apuesta_max_td = 10"); t.Vendido(3, 1); },
+       "3", "10", 1, 1, "1", disp + "9", Verif(), Foco::Monto},
+      {"sales of other groups, games and currencies do not count against it",
+       [](VentaTablaTest& t) {
+         t.Sql("UPDATE carreras SET apuesta_max_td = 10");
+         t.Vendido(3, 9, 1, 1, QStringLiteral("G2"));
+         t.Vendido(3, 9, 2, 1);
+         t.Vendido(3, 9, 1, 2);
+         t.Vendido(3, 8);
+       },
+       "3", "3", 1, 1, "1", disp + "2", Verif(), Foco::Monto},
+      {"quota option on, no row for the group", [](VentaTablaTest& t) { t.Sql("UPDATE configuracion SET cupo_td_opcion = 1"); },
+       "3", "2", 1, 1, "1", disp + "0", Verif(), Foco::Monto},
+      {"quota row of the group and currency",
+       [](VentaTablaTest& t) {
+         t.Sql("UPDATE configuracion SET cupo_tf_opcion = 1");
+         Insertar(t.Db(), "venta_cupo_tf", {{"ch", "G1"}, {"id_moneda", 2}, {"cab3", 5}});
+         Insertar(t.Db(), "venta_cupo_tf", {{"ch", "G1"}, {"id_moneda", 1}, {"cab3", 50}});
+       },
+       "3", "6", 2, 2, "1", disp + "5", Verif(), Foco::Monto},
+      {"per-ticket maximum of the settings", [](VentaTablaTest& t) { t.Sql("UPDATE configuracion SET apuesta_max_td = 5"); },
+       "3", "6", 1, 1, "1", perm + "5", Verif(), Foco::Monto},
+      {"group maximum replaces it", [](VentaTablaTest& t) { t.Sql("UPDATE configuracion SET apuesta_max_td = 5"); t.sesion.cupoviptf = 20; },
+       "3", "25", 1, 1, "1", perm + "20", Verif(), Foco::Monto},
+      {"race closed", [](VentaTablaTest& t) { t.Sql("UPDATE configuracion SET modificar = 0"); },
+       "3", "2", 1, 1, "1", QStringLiteral("LA CARRERA ESTA CERRADA, NO SE PUEDEN HACER CAMBIOS"),
+       QStringLiteral("Validación del Sistema"), Foco::Ninguno},
+      {"no tables, after the quota checks", nada, "3", "", 1, 1, "1", QStringLiteral("DEBE INGRESAR UN Nº DE TABLAS"), Verif(), Foco::Monto},
+      {"amount below the minimum", [](VentaTablaTest& t) { t.Sql("UPDATE configuracion SET min_vbs = 61"); },
+       "3", "2", 1, 1, "1", QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN BS"), Verif(), Foco::Ninguno},
+      {"amount above the second-currency maximum", [](VentaTablaTest& t) { t.Sql("UPDATE configuracion SET max_vdls = 5"); },
+       "3", "1", 2, 2, "1", QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN $"), Verif(), Foco::Ninguno},
+  };
+  for (const CasoRechazo& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    cupo = {};
+    c.preparar(*this);
+    const auto r = Revisar(QString::fromUtf8(c.caballo), QString::fromUtf8(c.tablas), c.juego, c.moneda,
+                           QString::fromUtf8(c.carrera));
+    ASSERT_TRUE(std::holds_alternative<Rechazo>(r));
+    const Rechazo& rechazo = std::get<Rechazo>(r);
+    EXPECT_EQ(rechazo.mensaje.texto, c.texto);
+    EXPECT_EQ(rechazo.mensaje.titulo, c.titulo);
+    EXPECT_EQ(rechazo.mensaje.icono, Icono::Error);
+    EXPECT_EQ(rechazo.foco, c.foco);
+  }
+}
+
+TEST_F(VentaTablaTest, GroupMaximumLetsPastTheSettingsMaximum) {
+  Sql(QStringLiteral("UPDATE configuracion SET apuesta_max_td = 5"));
+  sesion.cupoviptf = 20;
+  EXPECT_TRUE(std::holds_alternative<PropuestaTabla>(Revisar(QStringLiteral("3"), QStringLiteral("8"))));
+}
+
+TEST_F(VentaTablaTest, HorseRowIsTakenByPositionInDisplayOrder) {
+  // The third row of the race, in id order, is horse 3; with two rows there is no third.
+  const auto r = Revisar(QStringLiteral("3"), QStringLiteral("2"));
+  ASSERT_TRUE(std::holds_alternative<PropuestaTabla>(r));
+  EXPECT_EQ(std::get<PropuestaTabla>(r).nombreCaballo, QStringLiteral("CABALLO 3"));
+  Sql(QStringLiteral("DELETE FROM carreras WHERE nu_caballo > 2"));
+  const auto r2 = Revisar(QStringLiteral("3"), QStringLiteral("2"));
+  ASSERT_TRUE(std::holds_alternative<Rechazo>(r2));
+  EXPECT_EQ(std::get<Rechazo>(r2).mensaje.texto, QStringLiteral("EL NUMERO DEL CABALLO NO EXISTE PARA ESTA CARRERA"));
+}
+
+TEST_F(VentaTablaTest, ConfirmationQuestionAsTheClerkReadsIt) {
+  const auto r = Revisar(QStringLiteral("3"), QStringLiteral("2"));
+  ASSERT_TRUE(std::holds_alternative<PropuestaTabla>(r));
+  const PropuestaTabla& p = std::get<PropuestaTabla>(r);
+  EXPECT_EQ(p.titulo, QStringLiteral("¿Los datos están Correctos?"));
+  EXPECT_EQ(p.pregunta, QStringLiteral(".\r\r\rEL VALOR DEL CABALLO ACTUAL ES DE : 30     \r\r\r    2  TABLAS  AL CAB: 3    POR: 60 BS\r\r."));
+}
+
+TEST_F(VentaTablaTest, EachGameAndCurrencyStoresOneCompleteKeyedRow) {
+  Sql(QStringLiteral("UPDATE carreras SET valor_tf2 = 12.5 WHERE nu_caballo = 7"));
+  Sql(QStringLiteral("ALTER TABLE ma_principal AUTO_INCREMENT = 55"));
+  const struct {
+    int juego, moneda;
+    const char* caballo;
+    int tablas;
+    double monto;
+    const char* digito;
+  } casos[] = {{1, 1, "3", 2, 60, "4"}, {1, 2, "3", 2, 6, "4"}, {2, 1, "4", 3, 240, "2"}, {2, 2, "7", 1, 12.5, "2"}};
+  qulonglong numero = 55;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.juego * 10 + c.moneda);
+    const auto r = Vender(QString::fromLatin1(c.caballo), QString::number(c.tablas), c.juego, c.moneda);
+    ASSERT_TRUE(std::holds_alternative<VentaHecha>(r)) << std::get<Rechazo>(r).mensaje.texto.toStdString();
+    const VentaHecha& v = std::get<VentaHecha>(r);
+    EXPECT_EQ(v.boleto.numero, numero);
+    EXPECT_EQ(v.boleto.nuBoleto, QString::fromLatin1(c.digito) + QStringLiteral("0107") + QString::number(numero));
+    const auto filas = Filas(Db(), QStringLiteral("SELECT * FROM ma_principal WHERE numero = ?"), {numero});
+    ASSERT_EQ(filas.size(), 1);
+    const QVariantMap f = filas[0];
+    EXPECT_EQ(f["carrera"].toInt(), 1);
+    EXPECT_EQ(f["caballo"].toString(), QString::fromLatin1(c.caballo));
+    EXPECT_DOUBLE_EQ(f["monto"].toDouble(), c.monto);
+    EXPECT_EQ(f["tablas"].toInt(), c.tablas);
+    EXPECT_EQ(f["puesto"].toInt(), 0);
+    EXPECT_EQ(f["taquilla"].toString(), QStringLiteral("taq1"));
+    EXPECT_EQ(f["grupo"].toString(), QStringLiteral("G1"));
+    EXPECT_EQ(f["hora"].toTime(), QTime(14, 35, 10));
+    EXPECT_EQ(f["fecha"].toDate(), kDia);
+    EXPECT_EQ(f["estatus"].toInt(), 0);
+    EXPECT_EQ(f["nu_boleto"].toString(), v.boleto.nuBoleto);
+    EXPECT_DOUBLE_EQ(f["cobrado"].toDouble(), 0);
+    EXPECT_EQ(f["fecha_cobro"].toString(), QString());
+    EXPECT_EQ(f["id_juego"].toInt(), c.juego);
+    EXPECT_EQ(f["id_moneda"].toInt(), c.moneda);
+    // The check keys, recomputed from the stored row alone.
+    const QString codigo = f["nu_boleto"].toString();
+    const QString montoTexto = f["monto"].toString().contains(u'.') ? QString::number(f["monto"].toDouble()) : f["monto"].toString();
+    EXPECT_EQ(f["llave1"].toString(), Cifrar(codigo, f["caballo"].toString() + QStringLiteral("G1") + codigo));
+    EXPECT_EQ(f["llave2"].toString(), Cifrar(codigo, montoTexto + QStringLiteral("G1") + codigo));
+    EXPECT_EQ(f["llave3"].toString(), Cifrar(codigo, QStringLiteral("1G1") + codigo));
+    EXPECT_EQ(f["llave4"].toString(), QStringLiteral("0"));
+    ++numero;
+  }
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT llave2 FROM ma_principal WHERE numero = 58")).toString(),
+            Cifrar(QStringLiteral("2010758"), QStringLiteral("12.5G12010758")));
+}
+
+TEST_F(VentaTablaTest, ValueChangedDuringTheQuestionCancelsThePlay) {
+  Sql(QStringLiteral("UPDATE carreras SET valor_td = 2 WHERE nu_caballo = 3"));
+  const auto r = Vender(QStringLiteral("3"), QStringLiteral("2"), 1, 1,
+                        [this] { Sql(QStringLiteral("UPDATE carreras SET valor_td = 3 WHERE nu_caballo = 3")); });
+  ASSERT_TRUE(std::holds_alternative<Rechazo>(r));
+  EXPECT_EQ(std::get<Rechazo>(r).mensaje.texto,
+            QStringLiteral("El valor del caballo cambio, debe hacer la jugada de nuevo, Cambio de 2  a :3"));
+  EXPECT_EQ(std::get<Rechazo>(r).mensaje.titulo, QStringLiteral("Verificación de la Jugada"));
+  EXPECT_EQ(std::get<Rechazo>(r).foco, Foco::Monto);
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal")).toInt(), 0);
+}
+
+TEST_F(VentaTablaTest, ChangesDuringTheQuestionAreCheckedAgainBeforeTheTicket) {
+  const struct {
+    const char* nombre;
+    const char* cambio;
+    int juego, moneda;
+    QString texto;
+  } casos[] = {
+      {"race closed", "UPDATE configuracion SET modificar = 0", 1, 1, QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA")},
+      {"next race opened", "UPDATE configuracion SET carrera = 2", 1, 1, QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA")},
+      {"withdrawn", "UPDATE carreras SET retirado = 1 WHERE nu_caballo = 3", 1, 1, QStringLiteral("EL CABALLO ESTA RETIRADO")},
+      {"row removed", "DELETE FROM carreras WHERE nu_caballo = 3", 1, 1,
+       QStringLiteral("EL NUMERO DEL CABALLO NO EXISTE PARA ESTA CARRERA")},
+      // The second-currency Tabla Fija state is read under its other name at this point.
+      {"TF2 full", "UPDATE carreras SET estado2_tf = 1 WHERE nu_caballo = 3", 2, 2,
+       QStringLiteral("SE HA LLENADO EL CUPO DE VENTA A ESTE CABALLO")},
+      {"quota taken meanwhile", "UPDATE carreras SET apuesta_max_td = 3 WHERE nu_caballo = 3", 1, 1,
+       QStringLiteral("EL Nº DE TABLAS ES MAYOR AL PERMITIDO, DISPONIBLE: 1")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Vendido(3, 2);  // sold earlier by another window of the group
+    const auto r = Vender(QStringLiteral("3"), QStringLiteral("2"), c.juego, c.moneda,
+                          [&] { Sql(QString::fromLatin1(c.cambio)); });
+    ASSERT_TRUE(std::holds_alternative<Rechazo>(r)) << c.nombre;
+    EXPECT_EQ(std::get<Rechazo>(r).mensaje.texto, c.texto);
+    EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal WHERE taquilla = 'taq1'")).toInt(), 0);
+  }
+  // And with nothing changed, the same play is sold.
+  TearDown();
+  SetUp();
+  Vendido(3, 2);
+  EXPECT_TRUE(std::holds_alternative<VentaHecha>(Vender(QStringLiteral("3"), QStringLiteral("2"))));
+}
+
+TEST_F(VentaTablaTest, ConcurrentWindowsNeverOverrunAQuotaNorShareACode) {
+  Sql(QStringLiteral("UPDATE carreras SET apuesta_max_td = 10 WHERE nu_caballo = 1"));
+  constexpr int kVentanas = 6;
+  std::atomic<int> vendidos{0}, rechazados{0}, errores{0};
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < kVentanas; ++i) {
+    hilos.emplace_back([&, i] {
+      const QString nombre = QStringLiteral("ventana_%1").arg(i);
+      {
+        QString error;
+        if (!AbrirConexion(nombre, central_.host, central_.port, central_.database, central_.user, central_.password,
+                           &error)) {
+          ++errores;
+          return;
+        }
+        QSqlDatabase db = QSqlDatabase::database(nombre);
+        Sesion s = sesion;
+        s.usuario = QStringLiteral("taq%1").arg(i);
+        VentaTabla venta(db, s, reloj);
+        CupoCaballo cupo{};
+        for (int intento = 0; intento < 6; ++intento) {
+          try {
+            const Configuracion k = LeerConfiguracion(db);
+            auto r = venta.Revisar({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1, 1, QStringLiteral("BS")}, k, cupo);
+            if (std::holds_alternative<Rechazo>(r)) {
+              ++rechazados;
+              continue;
+            }
+            auto c = venta.Confirmar(std::get<PropuestaTabla>(r), cupo);
+            if (std::holds_alternative<VentaHecha>(c))
+              ++vendidos;
+            else
+              ++rechazados;
+          } catch (const ErrorBD&) {
+            ++errores;
+          }
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(nombre);
+    });
+  }
+  for (auto& h : hilos) h.join();
+  EXPECT_EQ(errores.load(), 0);
+  EXPECT_EQ(vendidos.load(), 10);
+  EXPECT_EQ(rechazados.load(), kVentanas * 6 - 10);
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT SUM(tablas) FROM ma_principal WHERE caballo = 1")).toInt(), 10);
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(DISTINCT nu_boleto) FROM ma_principal")).toInt(), 10);
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal WHERE nu_boleto = '' OR llave1 = '0'")).toInt(), 0);
+}
+
+TEST_F(VentaTablaTest, HorseBeyondTheQuotaTableIsADatabaseError) {
+  Sql(QStringLiteral("UPDATE configuracion SET cupo_td_opcion = 1, cab_max = 30"));
+  Carrera(kDia, 1, 14);  // 22 rows in all
+  EXPECT_THROW(Revisar(QStringLiteral("21"), QStringLiteral("1")), ErrorBD);
+}
