@@ -2,19 +2,16 @@
 
 #include <QLocale>
 #include <cmath>
-#include <cstdio>
 
 namespace velmora {
 
 QString TextoMonto(double monto) {
   if (!std::isfinite(monto)) return QStringLiteral("0");
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", monto);
-  QString s = QString::fromLatin1(buf);
-  if (s.contains(u'e') || s.contains(u'E')) {
-    // %g switches to an exponent for very large or very small values; write it out.
-    std::snprintf(buf, sizeof buf, "%.15f", monto);
-    s = QString::fromLatin1(buf);
+  // QString::number ignores the PC's locale: a decimal comma must never reach a key.
+  QString s = QString::number(monto, 'g', 15);
+  if (s.contains(u'e')) {
+    // Very large or very small values: written out in full, never with an exponent.
+    s = QString::number(monto, 'f', 15);
     if (s.contains(u'.')) {
       while (s.endsWith(u'0')) s.chop(1);
       if (s.endsWith(u'.')) s.chop(1);

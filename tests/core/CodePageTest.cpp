@@ -1,3 +1,5 @@
+#include <QLocale>
+#include <clocale>
 #include <gtest/gtest.h>
 
 #include "core/CodePage1252.h"
@@ -27,6 +29,17 @@ TEST(TextoMonto, WritesThePlainShortestDecimal) {
       {1500, "1500"}, {12.5, "12.5"}, {0.1 * 3, "0.3"}, {0, "0"}, {-0.0, "0"}, {1e20, "100000000000000000000"},
       {123456789.25, "123456789.25"}, {0.01, "0.01"}, {2.0 / 3.0, "0.666666666666667"}};
   for (const auto& c : casos) EXPECT_EQ(TextoMonto(c.v), QString::fromLatin1(c.t)) << c.t;
+}
+
+TEST(TextoMonto, DecimalCommaLocaleStillWritesAPoint) {
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Venezuela));
+  std::setlocale(LC_ALL, "es_VE.UTF-8");
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  EXPECT_EQ(TextoMonto(12.5), QStringLiteral("12.5"));
+  EXPECT_EQ(ValorInicial(QStringLiteral("12.5")), 12.5);
+  QLocale::setDefault(antes);
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST(Formats, LeadingValueAndPrintedCurrency) {

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+#include "printing/PageSurface.h"
+#include "sales/TicketDocuments.h"
+#include "sales/TicketIssue.h"
+#include "session/Cifrado.h"
+
+using namespace velmora;
+
+namespace {
+
+const QByteArray E("\x1B\x19\r\n");  // the line end of the ticket printers
+
+BoletoImpreso Boleto() {
+  BoletoImpreso b;
+  b.juego = 1;
+  b.nuBoleto = QStringLiteral("40107123");
+  b.carrera = 205;
+  b.caballo = 3;
+  b.nombreCaballo = QStringLiteral("RAYO");
+  b.tablas = 2;
+  b.monto = 12.5;
+  b.fecha = QDate(2027, 1, 7);
+  b.hora = QTime(14, 35, 10);
+  b.etiquetaMoneda = QStringLiteral("$");
+  b.impresionDatos = 1;
+  b.empresa = QStringLiteral("HIPICA VELMORA");
+  b.rif = QStringLiteral("J-1");
+  b.ch = QStringLiteral("CENTRO ÑU");
+  b.nombre = QStringLiteral("ANA PEREZ");
+  b.nameEmpresa = QStringLiteral("EMP");
+  b.rifEmpresa = QStringLiteral("R");
+  b.direccionEmpresa = QStringLiteral("D");
+  b.tlfEmpresa = QStringLiteral("T");
+  b.codbarras = 1;
+  b.tamletra = 9;
+  return b;
+}
+
+QByteArray Cola() {
+  return QByteArray("CH CENTRO \xD1U") + E + "TAQUILLA ANA PEREZ" + E + "F: 07-01-2027H: 14:35:10" + E +
+         "BOLETO: 40107123" + E + "CARRERA: 5" + E + "CABALLO: (3) RAYO" + E + "N\xBA DE TABLAS: 2" + E +
+         "COSTO DEL BOLETO: 12.5" + E + E + E + "\x1B" "d\x01\r\n";
+}
+
+}  // namespace
+
+TEST(BoletoTabla, RawBytesForEachCompanyDataOption) {
+  const QByteArray cabeza = QByteArray(40, '*') + E + QByteArray(12, ' ') + "VENTA DINAMICAS" + E + QByteArray(40, '*');
+  BoletoImpreso b = Boleto();
+  EXPECT_EQ(RawBoletoTabla(b), cabeza + E + " HIPICA VELMORA" + E + " J-1" + E + Cola());
+  b.impresionDatos = 2;
+  EXPECT_EQ(RawBoletoTabla(b), cabeza + E + " EMP" + E + " R" + E + " D" + E + " T" + E + Cola());
+  // Without company data the asterisk line runs straight into the betting-house line.
+  b.impresionDatos = 0;
+  EXPECT_EQ(RawBoletoTabla(b), cabeza + Cola());
+  b.juego = 2;
+  EXPECT_TRUE(RawBoletoTabla(b).startsWith(QByteArray(40, '*') + E + QByteArray(12, ' ') + "VENTA TABLA FIJA" + E));
+}
+
+TEST(BoletoTabla, PageLinesAndBarcodePlace) {
+  SuperficieGrabadora s;
+  PaginaBoletoTabla(s, Boleto());
+  const QString g(45, u'-');
+  const QStringList esperado = {
+      "Fuente MS Sans Serif", "Linea " + g, "TamanoFuente 10", "Linea          VENTA DINAMICAS", "TamanoFuente 9",
+      "Linea " + g, "Linea  HIPICA VELMORA", "Linea  J-1", "Linea CH CENTRO ÑU", "Linea TAQUILLA: ANA PEREZ",
+      "Linea F: 07-01-2027 H: 14:35:10", "Linea BOLETO: 40107123", "Linea CARRERA: 5", "Linea Nº DE TABLAS: 2",
+      "Linea CABALLO: (3) RAYO", "Linea " + g, "Linea COSTO DEL BOLETO: $12.50", "Linea " + g, "Linea .", "Linea ."};
+  ASSERT_GT(s.llamadas.size(), esperado.size());
+  EXPECT_EQ(s.llamadas.mid(0, esperado.size()), esperado);
+  ASSERT_FALSE(s.rectangulos.isEmpty());
+  EXPECT_EQ(s.rectangulos.first().topLeft(), QPointF(1000, 3400));
+  EXPECT_EQ(s.rectangulos.first().height(), 900);
+  EXPECT_EQ(s.rectangulos.first().width(), 2 * 15);  // Start B begins with a 2-module bar
+  EXPECT_EQ(s.llamadas.mid(s.llamadas.size() - 3), (QStringList{"Linea .", "Linea .", "FinDocumento"}));
+
+  BoletoImpreso sin = Boleto();
+  sin.codbarras = 0;
+  SuperficieGrabadora s2;
+  PaginaBoletoTabla(s2, sin);
+  EXPECT_TRUE(s2.rectangulos.isEmpty());
+  EXPECT_EQ(s2.llamadas, esperado + QStringList{"FinDocumento"});
+}
+
+TEST(CodigoBoleto, GameDigitMonthDaySerial) {
+  EXPECT_EQ(CodigoBoleto(1, QDate(2027, 1, 7), 55), QStringLiteral("4010755"));
+  EXPECT_EQ(CodigoBoleto(2, QDate(2026, 3, 15), 10234), QStringLiteral("2031510234"));
+  EXPECT_EQ(CodigoBoleto(3, QDate(2026, 12, 1), 1), QStringLiteral("312011"));
+  const Llaves k = CalcularLlaves(QStringLiteral("4010755"), 7, 12.5, 3, QStringLiteral("G1"));
+  EXPECT_EQ(k.llave1, Cifrar(QStringLiteral("4010755"), QStringLiteral("7G14010755")));
+  EXPECT_EQ(k.llave2, Cifrar(QStringLiteral("4010755"), QStringLiteral("12.5G14010755")));
+  EXPECT_EQ(k.llave3, Cifrar(QStringLiteral("4010755"), QStringLiteral("3G14010755")));
+}
