@@ -5,7 +5,9 @@
 
 #include "core/Codes.h"
 #include "core/InstallSettings.h"
+#include "core/LocalDb.h"
 #include "core/Reloj.h"
+#include "core/Sql.h"
 #include "session/AppState.h"
 #include "session/PrompterDialogos.h"
 #include "session/frmLogin.h"
@@ -14,13 +16,38 @@
 namespace {
 
 void Uso() {
-  QTextStream(stdout) << "uso: velmora [--config ARCHIVO] [--version]\n";
+  QTextStream(stdout) << "uso: velmora [--config ARCHIVO] [--crear-bd-local] [--version]\n"
+                         "  --crear-bd-local  crea la base de datos local de reportes de esta PC si no existe y termina\n";
+}
+
+// For installers: the report database a supervisor's first login would otherwise offer to create.
+int CrearBaseLocal(int argc, char** argv, const QString& rutaConfig) {
+  QCoreApplication app(argc, argv);
+  QTextStream salida(stdout);
+  try {
+    const velmora::Instalacion inst = velmora::CargarInstalacion(velmora::RutaInstalacion(rutaConfig));
+    try {
+      velmora::ConectarLocal(inst.local);
+      salida << "La base de datos local " << inst.local.database << " ya existe." << Qt::endl;
+      return 0;
+    } catch (const velmora::ErrorBD&) {
+    }
+    velmora::CrearBDLocal(inst.local, 1, inst.ipSecundaria);
+    salida << "La base de datos local " << inst.local.database << " ha sido creada." << Qt::endl;
+    return 0;
+  } catch (const velmora::ErrorInstalacion& e) {
+    QTextStream(stderr) << e.what() << Qt::endl;
+  } catch (const velmora::ErrorBD& e) {
+    QTextStream(stderr) << "No se pudo crear la base de datos local: " << e.Texto() << Qt::endl;
+  }
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QString rutaConfig;
+  bool crearLocal = false;
   for (int i = 1; i < argc; ++i) {
     const QByteArray a(argv[i]);
     if (a == "--version") {
@@ -31,7 +58,9 @@ int main(int argc, char** argv) {
       Uso();
       return 0;
     }
-    if (a == "--config" && i + 1 < argc) {
+    if (a == "--crear-bd-local") {
+      crearLocal = true;
+    } else if (a == "--config" && i + 1 < argc) {
       rutaConfig = QString::fromLocal8Bit(argv[++i]);
     } else if (a.startsWith("--config=")) {
       rutaConfig = QString::fromLocal8Bit(a.mid(9));
@@ -40,6 +69,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  if (crearLocal) return CrearBaseLocal(argc, argv, rutaConfig);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("velmora"));

@@ -35,8 +35,7 @@ class SesionTest : public CentralTest {
  protected:
   void SetUp() override {
     CentralTest::SetUp();
-    ConfiguracionDia(kHoy, 1, {{"mcobro", "CUENTA SUSPENDIDA POR FALTA DE PAGO"}, {"web", "http://descargas.example/velmora"}});
-    Grupo(QStringLiteral("G1"));
+    Poblar();
     Instalacion inst;
     inst.central = Central();
     inst.local = ServidorPrueba(NombreUnico(QStringLiteral("bdl")));
@@ -54,6 +53,12 @@ class SesionTest : public CentralTest {
     for (const QPointer<QWidget>& w : ventanas) delete w.data();
     BorrarBase(estado->instalacion.local.database);
     CentralTest::TearDown();
+  }
+
+  // The race day, its settings and the group every test user belongs to.
+  virtual void Poblar() {
+    ConfiguracionDia(kHoy, 1, {{"mcobro", "CUENTA SUSPENDIDA POR FALTA DE PAGO"}, {"web", "http://descargas.example/velmora"}});
+    Grupo(QStringLiteral("G1"));
   }
 
   void CrearLocal() { CrearBDLocal(estado->instalacion.local, 1, QString()); }
