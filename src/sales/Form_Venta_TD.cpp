@@ -318,6 +318,7 @@ void Form_Venta_TD::ElegirMoneda(int indice) {
 }
 
 void Form_Venta_TD::Timer1_Timer() {
+  if (ocupado_) return;
   try {
     estado_.configuracion = estado_.central.CargarConfiguracion();
   } catch (const ErrorBD&) {
@@ -341,6 +342,7 @@ void Form_Venta_TD::Timer1_Timer() {
 }
 
 void Form_Venta_TD::Timer_Activo_Timer() {
+  if (ocupado_) return;
   std::optional<Mensaje> fin;
   try {
     fin = RevisarCuenta(estado_.central.Db(), estado_.sesion.usuario);
@@ -425,6 +427,12 @@ void Form_Venta_TD::MostrarRechazo(const Rechazo& r) {
 }
 
 void Form_Venta_TD::boton_procesar_Click() {
+  if (ocupado_) return;
+  ocupado_ = true;
+  struct Libre {
+    bool& b;
+    ~Libre() { b = false; }
+  } libre{ocupado_};
   EntradaTabla e;
   e.carrera = Text_datos_V1_[0]->text();
   e.caballo = Text_datos_V1_[1]->text();

@@ -65,6 +65,9 @@ class Form_Venta_TD : public QWidget {
   QString etiqueta_moneda_;
   CupoCaballo cupo_caballo_{};
   bool cerrando_ = false;
+  // True while a sale runs: its message boxes turn the event loop, and a timer tick must not
+  // reload the settings or end the program in the middle of it.
+  bool ocupado_ = false;
 
   QFrame* Frame_principal_ = nullptr;
   QFrame* Frame1_ = nullptr;

@@ -268,3 +268,22 @@ TEST_F(VentanaVenta, DatabaseFailureDuringASaleGivesTheConnectionMessage) {
   EXPECT_EQ(prompter.cajas.last().titulo, QStringLiteral("VERIFICACION DE LA CONEXION"));
   EXPECT_TRUE(W("Text_datos_V1_1")->hasFocus());
 }
+
+TEST_F(VentanaVenta, TimerTicksWaitWhileASaleAsksItsQuestion) {
+  Abrir();
+  Sql(QStringLiteral("UPDATE usuarios SET estatus = 'Baja' WHERE usuario = 'taq1'"));
+  auto* activo = W<QTimer>("Timer_Activo");
+  int terminadoDuranteLaPregunta = -1;
+  prompter.alMostrar = [&](const Caja&) {
+    activo->start(1);
+    QTest::qWait(30);  // the box's own event loop runs the timers
+    terminadoDuranteLaPregunta = terminado;
+  };
+  prompter.respuestas << Respuesta::Si;
+  Jugar(QStringLiteral("1"), QStringLiteral("2"));
+  prompter.alMostrar = nullptr;
+  EXPECT_EQ(terminadoDuranteLaPregunta, 0);
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal")).toInt(), 1);
+  QTest::qWait(30);
+  EXPECT_EQ(terminado, 1);
+}
