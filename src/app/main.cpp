@@ -16,8 +16,9 @@
 namespace {
 
 void Uso() {
-  QTextStream(stdout) << "uso: velmora [--config ARCHIVO] [--crear-bd-local] [--version]\n"
-                         "  --crear-bd-local  crea la base de datos local de reportes de esta PC si no existe y termina\n";
+  QTextStream(stdout)
+      << "uso: velmora [--config ARCHIVO] [--crear-bd-local] [--version]\n"
+         "  --crear-bd-local  crea la base de datos local de reportes de esta PC si no existe y termina\n";
 }
 
 // For installers: the report database a supervisor's first login would otherwise offer to create.

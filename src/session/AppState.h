@@ -21,8 +21,8 @@ struct AppState {
   Instalacion instalacion;
   Prompter& prompter;
   const Reloj& reloj;
-  ConexionCentral central;     // cadena_central + conexion_central
-  Configuracion configuracion; // the last snapshot read (rs_configuracion)
+  ConexionCentral central;      // cadena_central + conexion_central
+  Configuracion configuracion;  // the last snapshot read (rs_configuracion)
   Sesion sesion;
   int moneda_activa = 1;
   ConfImpresion impresion;

@@ -108,8 +108,8 @@ Form_MenuPrincipal::Form_MenuPrincipal(AppState& estado, QWidget* parent) : QMai
 
   QStatusBar* barra = statusBar();
   barra->setObjectName(QStringLiteral("StatusBar1"));
-  const char* nombresPaneles[] = {"Hora", "Fecha", "Empresa Administradora", "Usuario", "Nombre", "Nivel",
-                                  "Centro Hípico"};
+  const char* nombresPaneles[] = {"Hora",   "Fecha", "Empresa Administradora", "Usuario",
+                                  "Nombre", "Nivel", "Centro Hípico"};
   for (int i = 0; i < 7; ++i) {
     paneles_[i] = new QLabel(QString::fromUtf8(nombresPaneles[i]), barra);
     paneles_[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));

@@ -21,13 +21,17 @@ MenusNivel MenusPorNivel(const QString& nivel) {
   return m;
 }
 
-QString TituloMenuPrincipal(const QString& ch) { return QStringLiteral("MENU PRINCIPAL -  ") + ch; }
+QString TituloMenuPrincipal(const QString& ch) {
+  return QStringLiteral("MENU PRINCIPAL -  ") + ch;
+}
 
 std::optional<Mensaje> AvisoAdministrador(const Configuracion& k, const QString& nivel) {
   if (k.mora != 1 || (nivel != nivel::Gerente && nivel != nivel::Administrador)) return std::nullopt;
   return Mensaje{k.mensaje, QStringLiteral("ATENCION MENSAJE DEL ADMINISTRADOR"), Icono::Error};
 }
 
-bool HayVersionNueva(const Configuracion& k) { return k.version > kVersionPrograma; }
+bool HayVersionNueva(const Configuracion& k) {
+  return k.version > kVersionPrograma;
+}
 
 }  // namespace velmora

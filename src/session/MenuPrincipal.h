@@ -11,13 +11,13 @@ namespace velmora {
 
 // What a level sees once the window has loaded; entries hidden by design stay hidden.
 struct MenusNivel {
-  bool gerencia = false;       // gerencia_menu
-  bool reportes = false;       // reportes_admin
-  bool pantallas = true;       // pantallamenus
-  bool configuracion = true;   // conf_menu_pc
-  bool borrarBdLocal = true;   // bdlocalmenu
-  bool botonVenta = true;      // toolbar button 1
-  bool botonSalir = true;      // toolbar button 2
+  bool gerencia = false;      // gerencia_menu
+  bool reportes = false;      // reportes_admin
+  bool pantallas = true;      // pantallamenus
+  bool configuracion = true;  // conf_menu_pc
+  bool borrarBdLocal = true;  // bdlocalmenu
+  bool botonVenta = true;     // toolbar button 1
+  bool botonSalir = true;     // toolbar button 2
   bool operator==(const MenusNivel&) const = default;
 };
 

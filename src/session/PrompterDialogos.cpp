@@ -12,11 +12,21 @@ Respuesta PrompterDialogos::Mostrar(const QString& texto, const QString& titulo,
   caja.setWindowTitle(titulo);
   caja.setText(texto);
   switch (icono) {
-    case Icono::Error: caja.setIcon(QMessageBox::Critical); break;
-    case Icono::Pregunta: caja.setIcon(QMessageBox::Question); break;
-    case Icono::Informacion: caja.setIcon(QMessageBox::Information); break;
-    case Icono::Advertencia: caja.setIcon(QMessageBox::Warning); break;
-    case Icono::Ninguno: caja.setIcon(QMessageBox::NoIcon); break;
+    case Icono::Error:
+      caja.setIcon(QMessageBox::Critical);
+      break;
+    case Icono::Pregunta:
+      caja.setIcon(QMessageBox::Question);
+      break;
+    case Icono::Informacion:
+      caja.setIcon(QMessageBox::Information);
+      break;
+    case Icono::Advertencia:
+      caja.setIcon(QMessageBox::Warning);
+      break;
+    case Icono::Ninguno:
+      caja.setIcon(QMessageBox::NoIcon);
+      break;
   }
   QPushButton* si = nullptr;
   QPushButton* cancelar = nullptr;

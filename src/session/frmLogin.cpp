@@ -42,7 +42,7 @@ frmLogin::frmLogin(AppState& estado, QWidget* parent) : QWidget(parent), estado_
   Label_internet_->setObjectName(QStringLiteral("Label_internet"));
   Label_internet_->setAlignment(Qt::AlignCenter);
   Label_internet_->setAutoFillBackground(true);
-  Label_internet_->setMinimumHeight(22);
+  Label_internet_->setFixedHeight(24);
   Label_internet_->hide();
 
   auto* lblUsuario = new QLabel(QStringLiteral("Usuario:"), this);
@@ -85,10 +85,12 @@ frmLogin::frmLogin(AppState& estado, QWidget* parent) : QWidget(parent), estado_
   botones->addWidget(cmdOK_);
   botones->addWidget(cmdCancel_);
   auto* capa = new QVBoxLayout(this);
+  capa->addStretch();
   capa->addWidget(Label3_);
   capa->addWidget(Label_internet_);
   capa->addLayout(campos);
   capa->addLayout(botones);
+  capa->addStretch();
   capa->addWidget(panel);
 
   connect(cmdOK_, &QPushButton::clicked, this, &frmLogin::Aceptar);
@@ -109,6 +111,11 @@ frmLogin::frmLogin(AppState& estado, QWidget* parent) : QWidget(parent), estado_
   estado_.central.Conectar();
   if (estado_.impresion.tamletra == 0) estado_.impresion.tamletra = 8;
   txtUserName_->setFocus();
+}
+
+void frmLogin::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  CentrarForm(this);
 }
 
 void frmLogin::ActualizarIndicador() {
@@ -140,9 +147,7 @@ void frmLogin::Aceptar() {
   const ResultadoIngreso r =
       VerificarIngreso(estado_.central, estado_.instalacion.local, txtUserName_->text(), txtPassword_->text(), mac);
 
-  auto errorIngreso = [&] {
-    PedirCredencialesLocales(p, estado_.instalacion.local, estado_.instalacion.ipSecundaria);
-  };
+  auto errorIngreso = [&] { PedirCredencialesLocales(p, estado_.instalacion.local, estado_.instalacion.ipSecundaria); };
   const IngresoAceptado* ok = std::get_if<IngresoAceptado>(&r);
   if (!ok) {
     std::visit(Casos{

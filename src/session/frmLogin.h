@@ -25,6 +25,9 @@ class frmLogin : public QWidget {
   // The main window is open (and this window closed).
   void ingresoAceptado(velmora::Form_MenuPrincipal* menu);
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   void Aceptar();
 

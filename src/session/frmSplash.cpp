@@ -59,7 +59,9 @@ void frmSplash::showEvent(QShowEvent* e) {
 
 // A key skips the wait and goes straight to the login: the clerk who presses a key wants in,
 // not out.
-void frmSplash::keyPressEvent(QKeyEvent*) { Terminar(); }
+void frmSplash::keyPressEvent(QKeyEvent*) {
+  Terminar();
+}
 
 void frmSplash::Terminar() {
   if (terminado_) return;

@@ -14,8 +14,10 @@ namespace {
 
 bool Visible(QWidget* w, const char* nombre) {
   QAction* a = nullptr;
-  if (auto* m = w->findChild<QMenu*>(QString::fromLatin1(nombre))) a = m->menuAction();
-  else a = w->findChild<QAction*>(QString::fromLatin1(nombre));
+  if (auto* m = w->findChild<QMenu*>(QString::fromLatin1(nombre)))
+    a = m->menuAction();
+  else
+    a = w->findChild<QAction*>(QString::fromLatin1(nombre));
   if (!a) ADD_FAILURE() << "no control " << nombre;
   return a && a->isVisible();
 }
@@ -54,8 +56,8 @@ TEST_F(LoginTest, EachLevelReachesTheMainWindowWithTheMenusOfItsRow) {
     EXPECT_TRUE(Visible(menu, "acciones_menu"));
     EXPECT_TRUE(Visible(menu, "cerrar_menu"));
     EXPECT_TRUE(Visible(menu, "bdlocalmenu"));
-    for (const char* oculto : {"cp_menu", "vp_menu", "rpt_menu_Ganancias", "tbfija_pant_menu", "visor2menu",
-                               "tienda_menu", "acer_mnu"})
+    for (const char* oculto :
+         {"cp_menu", "vp_menu", "rpt_menu_Ganancias", "tbfija_pant_menu", "visor2menu", "tienda_menu", "acer_mnu"})
       EXPECT_FALSE(Visible(menu, oculto)) << oculto;
     EXPECT_EQ(menu->findChild<QLabel*>(QStringLiteral("StatusBar1_4"))->text(), usuario);
     EXPECT_EQ(menu->findChild<QLabel*>(QStringLiteral("StatusBar1_6"))->text(), c.nivel);
@@ -132,9 +134,14 @@ TEST_F(LoginTest, ProgramEndingRulesShowTheirMessageAndEndTheProgram) {
        {},
        QStringLiteral("Esta Sesión ya fue abierta en otra pc, Comuniquese con el Administrador"),
        QStringLiteral("Control Manager")},
-      {"suspended", {{"estatus", "Baja"}}, {}, QStringLiteral("CUENTA SUSPENDIDA POR FALTA DE PAGO"),
+      {"suspended",
+       {{"estatus", "Baja"}},
+       {},
+       QStringLiteral("CUENTA SUSPENDIDA POR FALTA DE PAGO"),
        QStringLiteral("DEPARTAMENTO DE COBRANZA")},
-      {"too old", {}, {{"vmt", 28007}},
+      {"too old",
+       {},
+       {{"vmt", 28007}},
        QStringLiteral("La version es muy vieja, debe actualizar el sistema para poder ingresar"),
        QStringLiteral("Actualizar")},
   };
@@ -189,9 +196,9 @@ TEST_F(LoginTest, TheVersionGateComparesTheMinimumOfTheLevel) {
     int minimo;
     bool termina;
   } casos[] = {
-      {nivel::Visor, "vmp", 28007, true},      {nivel::Visor, "vmt", 28007, false},
-      {nivel::Socio, "vmg", 28007, true},      {nivel::Socio, "vmp", 28007, false},
-      {nivel::Operador, "vmt", 28007, true},   {nivel::Taquilla, "vmt", 28006, false},
+      {nivel::Visor, "vmp", 28007, true},     {nivel::Visor, "vmt", 28007, false},
+      {nivel::Socio, "vmg", 28007, true},     {nivel::Socio, "vmp", 28007, false},
+      {nivel::Operador, "vmt", 28007, true},  {nivel::Taquilla, "vmt", 28006, false},
       {nivel::Taquilla, "vmg", 99999, false},
   };
   int n = 0;
@@ -224,7 +231,8 @@ TEST_F(LoginTest, ASupervisorWithoutLocalDatabaseIsOfferedToCreateIt) {
 
   // The database now exists: the next attempt goes through.
   prompter.Limpiar();
-  ASSERT_NE(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr) << prompter.Textos().join(u'|').toStdString();
+  ASSERT_NE(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr)
+      << prompter.Textos().join(u'|').toStdString();
   EXPECT_TRUE(DbLocal().isOpen());
 }
 
@@ -234,7 +242,8 @@ TEST_F(LoginTest, WithoutPublicAddressTheClerkIsWarnedAndTheLoginCompletes) {
           {{"ip_pc", "1.1.1.1"}});
   ASSERT_NE(Ingresar(QStringLiteral("taquilla1"), QStringLiteral("1234")), nullptr);
   ASSERT_EQ(prompter.cajas.size(), 1);
-  EXPECT_EQ(prompter.cajas[0].texto, QStringLiteral("Checkee su conexion a internet por favor, parece que esta fallando."));
+  EXPECT_EQ(prompter.cajas[0].texto,
+            QStringLiteral("Checkee su conexion a internet por favor, parece que esta fallando."));
   EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("Ups!"));
   EXPECT_EQ(prompter.cajas[0].icono, Icono::Error);
   EXPECT_EQ(FilaUsuario(QStringLiteral("taquilla1"))["ip_pc"].toString(), QString());
@@ -245,7 +254,8 @@ TEST_F(LoginTest, TheIndicatorShowsWhetherThePcIsOnline) {
   auto* indicador = login->findChild<QLabel*>(QStringLiteral("Label_internet"));
   auto* timer = login->findChild<QTimer*>(QStringLiteral("Timer1"));
   EXPECT_EQ(login->windowTitle(), QStringLiteral("Acceso"));
-  EXPECT_EQ(login->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("....:::: Velmora 2.8.06::::...."));
+  EXPECT_EQ(login->findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+            QStringLiteral("....:::: Velmora 2.8.06::::...."));
   EXPECT_EQ(timer->interval(), 3000);
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(indicador->text(), QStringLiteral("Online"));
@@ -266,7 +276,8 @@ TEST_F(LoginTest, AnUnreachableServerIsReportedAndTheWindowStaysUsable) {
   sinServidor.terminarPrograma = [this] { ++terminado; };
   login = new frmLogin(sinServidor);
   ASSERT_EQ(prompter.cajas.size(), 1);
-  EXPECT_EQ(prompter.cajas[0].texto, QStringLiteral(" HA OCURRIDO UN ERROR CON LA CONEXIÓN, REVISE LA CONEXION DE INTERNET "));
+  EXPECT_EQ(prompter.cajas[0].texto,
+            QStringLiteral(" HA OCURRIDO UN ERROR CON LA CONEXIÓN, REVISE LA CONEXION DE INTERNET "));
   EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("CONEXION CON EL SERVIDOR"));
   prompter.Limpiar();
   login->show();

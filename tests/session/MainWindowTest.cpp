@@ -99,15 +99,19 @@ TEST_F(MainWindowTest, TheAdministratorNoticeIsForGerenteAndAdministradorOnly) {
     int mora;
     bool aviso;
   } casos[] = {
-      {nivel::Administrador, 1, true}, {nivel::Gerente, 1, true},  {nivel::Supervisor, 1, false},
-      {nivel::Administrador, 0, false}, {QStringLiteral("administrador"), 1, false},
+      {nivel::Administrador, 1, true},
+      {nivel::Gerente, 1, true},
+      {nivel::Supervisor, 1, false},
+      {nivel::Administrador, 0, false},
+      {QStringLiteral("administrador"), 1, false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nivel.toStdString());
     EjecutarSql(Db(), QStringLiteral("DELETE FROM usuarios"));
     prompter.Limpiar();
     Abrir(c.nivel, {{"mora", c.mora}, {"mensaje", "PAGUE SU MENSUALIDAD"}});
-    EXPECT_EQ(Panel(3)->text(), c.aviso ? QStringLiteral("PAGUE SU MENSUALIDAD") : QStringLiteral("HIPICA VELMORA C.A."));
+    EXPECT_EQ(Panel(3)->text(),
+              c.aviso ? QStringLiteral("PAGUE SU MENSUALIDAD") : QStringLiteral("HIPICA VELMORA C.A."));
     if (c.aviso) {
       ASSERT_EQ(prompter.cajas.size(), 1);
       EXPECT_EQ(prompter.cajas[0].texto, QStringLiteral("PAGUE SU MENSUALIDAD"));
@@ -137,7 +141,8 @@ TEST_F(MainWindowTest, ANewerVersionIsOffered) {
   prompter.respuestas << Respuesta::No;
   Abrir(nivel::Taquilla, {{"version", 28007}});
   ASSERT_EQ(prompter.cajas.size(), 1);
-  EXPECT_EQ(prompter.cajas[0].texto, QStringLiteral("Ya existe una nueva versión del sistema, ¿desea descargarla ahora?"));
+  EXPECT_EQ(prompter.cajas[0].texto,
+            QStringLiteral("Ya existe una nueva versión del sistema, ¿desea descargarla ahora?"));
   EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("Actualización de Sistema"));
   EXPECT_EQ(prompter.cajas[0].icono, Icono::Pregunta);
   EXPECT_TRUE(cargado);

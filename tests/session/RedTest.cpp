@@ -1,5 +1,5 @@
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 #include "QtPrinters.h"
 #include "ServidorHttp.h"
@@ -13,10 +13,9 @@ TEST(DireccionIPv4, AcceptsOnlyFourNumbersUpTo255) {
     const char* texto;
     bool valida;
   } casos[] = {
-      {"190.2.3.4", true},   {"0.0.0.0", true},    {"255.255.255.255", true}, {"256.1.1.1", false},
-      {"10.0.0", false},     {"1.2.3.4.5", false}, {"a.b.c.d", false},        {"1..2.3", false},
-      {"", false},           {"-1.2.3.4", false},  {"1.2.3.4 ", false},       {"1.2.3.0x1", false},
-      {"1.2.3.1000", false}, {"<html>", false},
+      {"190.2.3.4", true},  {"0.0.0.0", true},    {"255.255.255.255", true}, {"256.1.1.1", false}, {"10.0.0", false},
+      {"1.2.3.4.5", false}, {"a.b.c.d", false},   {"1..2.3", false},         {"", false},          {"-1.2.3.4", false},
+      {"1.2.3.4 ", false},  {"1.2.3.0x1", false}, {"1.2.3.1000", false},     {"<html>", false},
   };
   for (const Caso& c : casos) EXPECT_EQ(EsDireccionIPv4(QString::fromLatin1(c.texto)), c.valida) << c.texto;
 }

@@ -57,7 +57,8 @@ class SesionTest : public CentralTest {
 
   // The race day, its settings and the group every test user belongs to.
   virtual void Poblar() {
-    ConfiguracionDia(kHoy, 1, {{"mcobro", "CUENTA SUSPENDIDA POR FALTA DE PAGO"}, {"web", "http://descargas.example/velmora"}});
+    ConfiguracionDia(kHoy, 1,
+                     {{"mcobro", "CUENTA SUSPENDIDA POR FALTA DE PAGO"}, {"web", "http://descargas.example/velmora"}});
     Grupo(QStringLiteral("G1"));
   }
 
