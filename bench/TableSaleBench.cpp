@@ -223,13 +223,12 @@ void VentanaDeVenta(const Servidor& s, int indice, int intentos, std::latch& sal
     const Sentencias servidorDespues = SentenciasServidor(db);
     out.servidor = {servidorDespues.ejecutadas - servidorAntes.ejecutadas,
                     servidorDespues.rollbacks - servidorAntes.rollbacks};
-    db.close();
   } catch (const ErrorBD& err) {
     ++out.errores;
     if (out.primerError.isEmpty()) out.primerError = err.Texto();
     if (!enMarcha) salida.arrive_and_wait();
   }
-  QSqlDatabase::removeDatabase(nombre);
+  CerrarConexion(nombre);
 }
 
 double Percentil(std::vector<double> v, double p) {
@@ -425,8 +424,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "database error: %s\n", qPrintable(err.Texto()));
       sano = false;
     }
-    admin.close();
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("bench_admin"));
+  CerrarConexion(QStringLiteral("bench_admin"));
   return sano ? 0 : 1;
 }

@@ -173,6 +173,7 @@ void CrearBDLocal(const DatosServidor& local, int variante, const QString& ipSec
   {
     QSqlDatabase servidor = Abrir(kConexionServidorLocal, local, QString());
     Ejecutar(servidor, QStringLiteral("CREATE DATABASE `%1`;").arg(nombre));
+    OlvidarSentencias(kConexionServidorLocal);
     servidor.close();
   }
   QSqlDatabase db = Abrir(kConexionCreacion, local, nombre);
@@ -181,6 +182,7 @@ void CrearBDLocal(const DatosServidor& local, int variante, const QString& ipSec
   for (int i = 0; i < 3; ++i) Ejecutar(db, tablas[i]);
   EjecutarSql(db, InsertConfLocal(), {ipSecundaria});
   for (int i = 3; i < tablas.size(); ++i) Ejecutar(db, tablas[i]);
+  OlvidarSentencias(kConexionCreacion);
   db.close();
 }
 
@@ -188,6 +190,7 @@ void BorrarBDLocal(const DatosServidor& local) {
   const QString nombre = NombreSeguro(local);
   QSqlDatabase servidor = Abrir(kConexionServidorLocal, local, QString());
   Ejecutar(servidor, QStringLiteral("drop DATABASE `%1`;").arg(nombre));
+  OlvidarSentencias(kConexionServidorLocal);
   servidor.close();
 }
 

@@ -1,6 +1,10 @@
 #include "core/Sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <atomic>
+#include <map>
+#include <memory>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -23,20 +27,94 @@ ErrorBD ErrorDe(const QSqlError& e, const QString& sql, const QVariantList& valo
 
 }  // namespace
 
-Consulta::Consulta(const QSqlDatabase& db, const QString& sql) : q_(db), sql_(sql) {
+namespace {
+
+// Prepared statements of this thread, per connection name and text. A connection that is
+// opened again gets a new generation, so a statement of a closed connection is never reused.
+struct Preparada {
+  QSqlQuery q;
+  QString generacion;
+  bool enUso = false;
+};
+thread_local std::map<std::pair<QString, QString>, std::unique_ptr<Preparada>> tCache;
+std::atomic<quint64> gGeneracion{0};
+
+QString Generacion(const QSqlDatabase& db) {
+  return db.driver() ? db.driver()->property("velmora_generacion").toString() : QString();
+}
+
+}  // namespace
+
+void OlvidarSentencias(const QString& conexion) {
+  for (auto it = tCache.begin(); it != tCache.end();) {
+    if (it->first.first == conexion && (!it->second || !it->second->enUso))
+      it = tCache.erase(it);
+    else
+      ++it;
+  }
+}
+
+void CerrarConexion(const QString& nombre) {
+  OlvidarSentencias(nombre);
+  if (QSqlDatabase::contains(nombre)) QSqlDatabase::database(nombre, false).close();
+  QSqlDatabase::removeDatabase(nombre);
+}
+
+Consulta::Consulta(const QSqlDatabase& db, const QString& sql) : sql_(sql) {
   if (!db.isOpen()) throw ErrorBD(QStringLiteral("no hay conexión con la base de datos [") + sql.simplified() + u']');
-  q_.setForwardOnly(true);
-  if (!q_.prepare(sql)) throw ErrorDe(q_.lastError(), sql, {});
+  const QString generacion = Generacion(db);
+  if (!generacion.isEmpty()) {
+    auto& slot = tCache[{db.connectionName(), sql}];
+    if (slot && !slot->enUso && slot->generacion == generacion) {
+      slot->enUso = true;
+      enUso_ = &slot->enUso;
+      q_ = &slot->q;
+      return;
+    }
+    if (!slot || !slot->enUso) {
+      auto nueva = std::make_unique<Preparada>();
+      nueva->q = QSqlQuery(db);
+      nueva->q.setForwardOnly(true);
+      if (!nueva->q.prepare(sql)) throw ErrorDe(nueva->q.lastError(), sql, {});
+      nueva->generacion = generacion;
+      nueva->enUso = true;
+      slot = std::move(nueva);
+      enUso_ = &slot->enUso;
+      q_ = &slot->q;
+      return;
+    }
+  }
+  // A connection opened elsewhere, or the same statement still open further up the stack.
+  propia_.emplace(db);
+  propia_->setForwardOnly(true);
+  if (!propia_->prepare(sql)) throw ErrorDe(propia_->lastError(), sql, {});
+  q_ = &*propia_;
+}
+
+Consulta::~Consulta() {
+  // The result set goes back to the server now; the prepared statement stays for next time.
+  q_->finish();
+  if (enUso_) *enUso_ = false;
+}
+
+int Consulta::Indice(const QString& columna) const {
+  if (!conRegistro_) {
+    registro_ = q_->record();
+    conRegistro_ = true;
+  }
+  const int i = registro_.indexOf(columna);
+  if (i < 0) throw ErrorBD(QStringLiteral("columna desconocida: ") + columna + QStringLiteral(" [") + sql_.simplified() + u']');
+  return i;
 }
 
 Consulta& Consulta::Con(const QVariant& valor) {
   // An empty text is a value, not SQL NULL, whatever QString made it.
   if (valor.metaType().id() == QMetaType::QString && valor.toString().isNull()) {
-    q_.addBindValue(QStringLiteral(""));
+    q_->addBindValue(QStringLiteral(""));
     valores_ << valor;
     return *this;
   }
-  q_.addBindValue(valor);
+  q_->addBindValue(valor);
   valores_ << valor;
   return *this;
 }
@@ -47,17 +125,20 @@ Consulta& Consulta::Con(const QVariantList& valores) {
 }
 
 Consulta& Consulta::Ejecutar() {
-  if (!q_.exec()) throw ErrorDe(q_.lastError(), sql_, valores_);
+  conRegistro_ = false;
+  if (!q_->exec()) throw ErrorDe(q_->lastError(), sql_, valores_);
   return *this;
 }
 
-QVariant Consulta::Valor(const QString& columna) const {
-  const int i = q_.record().indexOf(columna);
-  if (i < 0) throw ErrorBD(QStringLiteral("columna desconocida: ") + columna + QStringLiteral(" [") + sql_.simplified() + u']');
-  return q_.value(i);
-}
+QVariant Consulta::Valor(const QString& columna) const { return q_->value(Indice(columna)); }
 
-bool Consulta::Tiene(const QString& columna) const { return q_.record().indexOf(columna) >= 0; }
+bool Consulta::Tiene(const QString& columna) const {
+  if (!conRegistro_) {
+    registro_ = q_->record();
+    conRegistro_ = true;
+  }
+  return registro_.indexOf(columna) >= 0;
+}
 
 QString Consulta::Texto(const QString& columna) const {
   const QVariant v = Valor(columna);
@@ -126,6 +207,7 @@ void ConReintento(const std::function<void()>& transaccion, int intentos) {
 
 bool AbrirConexion(const QString& nombre, const QString& host, int port, const QString& database,
                    const QString& user, const QString& password, QString* error) {
+  OlvidarSentencias(nombre);
   QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
   if (db.isOpen()) db.close();
@@ -142,6 +224,7 @@ bool AbrirConexion(const QString& nombre, const QString& host, int port, const Q
     if (error) *error = db.lastError().text();
     return false;
   }
+  db.driver()->setProperty("velmora_generacion", QString::number(++gGeneracion));
   QSqlQuery q(db);
   // Each sale re-reads what it locked; committed reads keep the lock set to the horse row.
   q.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));

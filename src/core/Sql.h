@@ -4,10 +4,12 @@
 // guard that rolls back on any early exit.
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora {
@@ -28,7 +30,12 @@ class ErrorBD : public std::runtime_error {
 class Consulta {
  public:
   // Prepares the statement; values are bound positionally with '?' placeholders.
+  // A statement is prepared once per connection and thread and then only executed again,
+  // so a busy counter pays one round trip per statement, not three.
   Consulta(const QSqlDatabase& db, const QString& sql);
+  ~Consulta();
+  Consulta(const Consulta&) = delete;
+  Consulta& operator=(const Consulta&) = delete;
 
   Consulta& Con(const QVariant& valor);
   Consulta& Con(const QVariantList& valores);
@@ -36,21 +43,27 @@ class Consulta {
   // Runs it; throws ErrorBD on failure. Returns *this for chaining.
   Consulta& Ejecutar();
 
-  bool Siguiente() { return q_.next(); }
+  bool Siguiente() { return q_->next(); }
   QVariant Valor(const QString& columna) const;
   bool Tiene(const QString& columna) const;
   QString Texto(const QString& columna) const;
   int Entero(const QString& columna) const;
   double Real(const QString& columna) const;
   // Rows changed by an UPDATE/DELETE; for MariaDB the rows matched, see AbrirConexion.
-  int Afectadas() const { return q_.numRowsAffected(); }
-  QVariant UltimoId() const { return q_.lastInsertId(); }
-  QSqlQuery& Query() { return q_; }
+  int Afectadas() const { return q_->numRowsAffected(); }
+  QVariant UltimoId() const { return q_->lastInsertId(); }
+  QSqlQuery& Query() { return *q_; }
 
  private:
-  QSqlQuery q_;
+  int Indice(const QString& columna) const;
+
+  QSqlQuery* q_ = nullptr;            // the cached statement, or propia_
+  std::optional<QSqlQuery> propia_;
   QString sql_;
   QVariantList valores_;
+  mutable QSqlRecord registro_;  // the result's columns, read once per execution
+  mutable bool conRegistro_ = false;
+  bool* enUso_ = nullptr;        // the cache slot this statement borrowed
 };
 
 // Runs a statement that returns no rows.
@@ -81,6 +94,11 @@ void ConReintento(const std::function<void()>& transaccion, int intentos = 3);
 // Returns false and leaves the error text in *error when it cannot connect.
 bool AbrirConexion(const QString& nombre, const QString& host, int port, const QString& database,
                    const QString& user, const QString& password, QString* error);
+
+// Drops this thread's prepared statements of a connection (before it closes or goes away).
+void OlvidarSentencias(const QString& conexion);
+// Closes a connection and removes it, its prepared statements first.
+void CerrarConexion(const QString& nombre);
 
 // Runs a script of statements separated by ';' at line ends (db/central.sql and the like).
 void EjecutarScript(const QSqlDatabase& db, const QString& script);

@@ -57,8 +57,9 @@ VentaTabla::Caballo VentaTabla::LeerCaballo(int carrera, const QDate& fecha, int
   if (caballo < 1) return h;
   // The horse is the row at its number's position among the race's rows, taken in the
   // order the values panel and the displays show them.
-  Consulta q(db_, QStringLiteral("SELECT * FROM carreras WHERE carrera = ? AND fecha = ? ORDER BY id_carrera "
-                                 "LIMIT 1 OFFSET ?"));
+  Consulta q(db_, QStringLiteral("SELECT id_carrera, caballo, %1, %2, %3, %4 FROM carreras WHERE carrera = ? AND "
+                                 "fecha = ? ORDER BY id_carrera LIMIT 1 OFFSET ?")
+                      .arg(c.retirado, c.limite, c.estado, c.valor));
   ++sentencias_;
   q.Con({carrera, fecha, caballo - 1}).Ejecutar();
   if (!q.Siguiente()) return h;
@@ -74,7 +75,8 @@ VentaTabla::Caballo VentaTabla::LeerCaballo(int carrera, const QDate& fecha, int
 
 VentaTabla::Caballo VentaTabla::BloquearCaballo(qulonglong id, const ColumnasCaballo& c) {
   Caballo h;
-  Consulta q(db_, QStringLiteral("SELECT * FROM carreras WHERE id_carrera = ? FOR UPDATE"));
+  Consulta q(db_, QStringLiteral("SELECT id_carrera, caballo, %1, %2, %3, %4 FROM carreras WHERE id_carrera = ? FOR UPDATE")
+                      .arg(c.retirado, c.limite, c.estadoRecheck, c.valor));
   ++sentencias_;
   q.Con(id).Ejecutar();
   if (!q.Siguiente()) return h;
@@ -99,19 +101,26 @@ double VentaTabla::Vendido(int caballo, int carrera, const QDate& fecha, int jue
   return vendido > 0 ? vendido : 0;
 }
 
-std::optional<Rechazo> VentaTabla::RevisarCupo(int caballo, int tablas, double vendido, double limiteCaballo, int opcion,
-                                               int juego, int moneda, CupoCaballo& cupo) {
-  double cuota = limiteCaballo;
-  if (opcion != 0) {
-    const QString tabla = juego == kTablaDinamica ? QStringLiteral("venta_cupo_td") : QStringLiteral("venta_cupo_tf");
-    Consulta q(db_, QStringLiteral("SELECT * FROM %1 WHERE ch = ? AND id_moneda = ? LIMIT 1").arg(tabla));
-    ++sentencias_;
-    q.Con({sesion_.grupo, moneda}).Ejecutar();
-    if (q.Siguiente())
-      for (int i = 1; i <= 18; ++i) cupo[i] = q.Real(QStringLiteral("cab%1").arg(i));
-    if (caballo < 0 || caballo > 20) throw ErrorBD(QStringLiteral("número de caballo fuera de la tabla de cupos"));
-    cuota = cupo[caballo];
-  }
+void VentaTabla::CargarCupo(int opcion, int juego, int moneda, CupoCaballo& cupo) {
+  if (opcion == 0) return;
+  const QString tabla = juego == kTablaDinamica ? QStringLiteral("venta_cupo_td") : QStringLiteral("venta_cupo_tf");
+  Consulta q(db_, QStringLiteral("SELECT * FROM %1 WHERE ch = ? AND id_moneda = ? LIMIT 1").arg(tabla));
+  ++sentencias_;
+  q.Con({sesion_.grupo, moneda}).Ejecutar();
+  // Without a row for the group the window keeps what it had.
+  if (q.Siguiente())
+    for (int i = 1; i <= 18; ++i) cupo[i] = q.Real(QStringLiteral("cab%1").arg(i));
+}
+
+double VentaTabla::Cuota(int caballo, double limiteCaballo, int opcion, const CupoCaballo& cupo) {
+  if (opcion == 0) return limiteCaballo;
+  if (caballo < 0 || caballo > 20) throw ErrorBD(QStringLiteral("número de caballo fuera de la tabla de cupos"));
+  return cupo[caballo];
+}
+
+std::optional<Rechazo> VentaTabla::ProbarCupo(int caballo, int tablas, double vendido, double limiteCaballo, int opcion,
+                                              const CupoCaballo& cupo) {
+  const double cuota = Cuota(caballo, limiteCaballo, opcion, cupo);
   if (vendido + tablas > cuota) {
     const double disponible = qMax(0.0, cuota - vendido);
     return Verifique(kMayorDisponible + TextoNumero(disponible), Foco::Monto);
@@ -144,7 +153,8 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   const int opcion = OpcionCupo(k, e.juego);
   // Tables above any sane count are refused by the limits below before they become a number.
   const int nTablas = tablas > 1e9 ? 1000000000 : static_cast<int>(tablas);
-  if (auto r = RevisarCupo(nCaballo, nTablas, vendido, h.limite, opcion, e.juego, e.moneda, cupo)) return *r;
+  CargarCupo(opcion, e.juego, e.moneda, cupo);
+  if (auto r = ProbarCupo(nCaballo, nTablas, vendido, h.limite, opcion, cupo)) return *r;
   const double maximo = MaximoPorBoleto(sesion_, k, e.juego);
   if (tablas > maximo) return Verifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
   if (k.modificar != kCarreraAbierta)
@@ -188,54 +198,73 @@ std::variant<Rechazo, VentaHecha> VentaTabla::Confirmar(const PropuestaTabla& p,
 }
 
 std::variant<Rechazo, VentaHecha> VentaTabla::IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo) {
-  {
-    ++sentencias_;
-    Transaccion t(db_);
-    const ColumnasCaballo col = ColumnasDe(p.juego, p.moneda);
-    // The horse's row stays locked until the ticket is committed: a second window selling
-    // the same horse waits here and then sees this ticket in what was sold.
-    const Caballo h = BloquearCaballo(p.idCarrera, col);
-    if (h.retirado == kCaballoRetirado) return Verifique(kMsgRetirado, Foco::Caballo);
-    if (h.nombre.isEmpty()) return Verifique(kMsgNoExiste, Foco::Caballo);
-    if (h.estado == kCupoLleno) return Verifique(kMsgCupoLleno, Foco::Caballo);
-    if (h.valor != p.valor)
-      return Rechazo{{QStringLiteral("El valor del caballo cambio, debe hacer la jugada de nuevo, Cambio de ") +
-                                           TextoNumero(p.valor) + QStringLiteral("  a :") + TextoNumero(h.valor),
-                                       QStringLiteral("Verificación de la Jugada"), Icono::Error},
-                                      Foco::Monto};
+  ++sentencias_;
+  Transaccion t(db_);
+  // Whatever is refused from here on ends with the transaction's rollback.
+  struct Reversion {
+    int& sentencias;
+    bool confirmada = false;
+    ~Reversion() {
+      if (!confirmada) ++sentencias;
+    }
+  } reversion{sentencias_};
 
-    ++sentencias_;
-    const Configuracion k = LeerConfiguracion(db_);
-    // A race that closed, or that is no longer the one on sale, sells nothing: the ticket
-    // must never carry another race's number or day than the horse it was checked on.
-    if (k.vacia || k.modificar == 0 || k.carrera != p.carrera) return CarreraCerrada();
+  // What needs no lock is read first, so that the horse's row stays locked only for the
+  // few statements that decide and write the ticket. The group's quotas are those the check
+  // loaded into the window a moment ago.
+  ++sentencias_;
+  const Configuracion k = LeerConfiguracion(db_);
+  const int opcion = OpcionCupo(k, p.juego);
+  if (opcion != 0 && p.opcionCupo == 0) CargarCupo(opcion, p.juego, p.moneda, cupo);
 
+  const ColumnasCaballo col = ColumnasDe(p.juego, p.moneda);
+  // A second window selling the same horse waits here until this ticket is committed, and
+  // then sees it in what was sold.
+  const Caballo h = BloquearCaballo(p.idCarrera, col);
+  if (h.retirado == kCaballoRetirado) return Verifique(kMsgRetirado, Foco::Caballo);
+  if (h.nombre.isEmpty()) return Verifique(kMsgNoExiste, Foco::Caballo);
+  if (h.estado == kCupoLleno) return Verifique(kMsgCupoLleno, Foco::Caballo);
+  if (h.valor != p.valor)
+    return Rechazo{{QStringLiteral("El valor del caballo cambio, debe hacer la jugada de nuevo, Cambio de ") +
+                        TextoNumero(p.valor) + QStringLiteral("  a :") + TextoNumero(h.valor),
+                    QStringLiteral("Verificación de la Jugada"), Icono::Error},
+                   Foco::Monto};
+
+  // A race that closed, or that is no longer the one on sale, sells nothing: the ticket must
+  // never carry another race's number than the horse it was checked on.
+  if (k.vacia || k.modificar == 0 || k.carrera != p.carrera) return CarreraCerrada();
+
+  const double maximo = MaximoPorBoleto(sesion_, k, p.juego);
+  if (p.tablas > maximo) return Verifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
+
+  VentaHecha v;
+  v.jugada.carrera = k.carrera;
+  v.jugada.caballo = p.caballo;
+  v.jugada.monto = p.monto;
+  v.jugada.tablas = p.tablas;
+  v.jugada.taquilla = sesion_.usuario;
+  v.jugada.grupo = p.grupo;
+  v.jugada.hora = reloj_.Ahora().time();
+  v.jugada.fecha = k.fecha;
+  v.jugada.juego = p.juego;
+  v.jugada.moneda = p.moneda;
+  sentencias_ += 1;
+  auto boleto = GuardarBoletoDentroDelCupo(db_, v.jugada, Cuota(p.caballo, h.limite, opcion, cupo));
+  if (!boleto) {
+    // Others sold the rest meanwhile: tell the clerk what is left.
     const double vendido = Vendido(p.caballo, k.carrera, k.fecha, p.juego, p.moneda);
-    if (auto r = RevisarCupo(p.caballo, p.tablas, vendido, h.limite, OpcionCupo(k, p.juego), p.juego, p.moneda, cupo))
-      return *r;
-    const double maximo = MaximoPorBoleto(sesion_, k, p.juego);
-    if (p.tablas > maximo) return Verifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
-
-    VentaHecha v;
-    v.jugada.carrera = k.carrera;
-    v.jugada.caballo = p.caballo;
-    v.jugada.monto = p.monto;
-    v.jugada.tablas = p.tablas;
-    v.jugada.taquilla = sesion_.usuario;
-    v.jugada.grupo = p.grupo;
-    v.jugada.hora = reloj_.Ahora().time();
-    v.jugada.fecha = k.fecha;
-    v.jugada.juego = p.juego;
-    v.jugada.moneda = p.moneda;
-    sentencias_ += 2;
-    v.boleto = GuardarBoleto(db_, v.jugada);
-    v.nombreCaballo = h.nombre;
-    v.valor = p.valor;
-    v.configuracion = k;
-    ++sentencias_;
-    t.Confirmar();
-    return v;
+    if (auto r = ProbarCupo(p.caballo, p.tablas, vendido, h.limite, opcion, cupo)) return *r;
+    throw ErrorBD(QStringLiteral("el boleto no se pudo guardar dentro del cupo"));
   }
+  sentencias_ += 1;
+  v.boleto = *boleto;
+  v.nombreCaballo = h.nombre;
+  v.valor = p.valor;
+  v.configuracion = k;
+  ++sentencias_;
+  reversion.confirmada = true;
+  t.Confirmar();
+  return v;
 }
 
 }  // namespace velmora

@@ -79,8 +79,11 @@ class VentaTabla {
   Caballo LeerCaballo(int carrera, const QDate& fecha, int caballo, const ColumnasCaballo& c);
   Caballo BloquearCaballo(qulonglong id, const ColumnasCaballo& c);
   double Vendido(int caballo, int carrera, const QDate& fecha, int juego, int moneda);
-  std::optional<Rechazo> RevisarCupo(int caballo, int tablas, double vendido, double limiteCaballo, int opcion,
-                                     int juego, int moneda, CupoCaballo& cupo);
+  // Loads the group's quota row into cupo when the quota option is on.
+  void CargarCupo(int opcion, int juego, int moneda, CupoCaballo& cupo);
+  static double Cuota(int caballo, double limiteCaballo, int opcion, const CupoCaballo& cupo);
+  std::optional<Rechazo> ProbarCupo(int caballo, int tablas, double vendido, double limiteCaballo, int opcion,
+                                    const CupoCaballo& cupo);
 
   QSqlDatabase db_;
   const Sesion& sesion_;

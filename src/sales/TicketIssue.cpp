@@ -17,16 +17,18 @@ Llaves CalcularLlaves(const QString& nuBoleto, int caballo, double monto, int ca
           Cifrar(nuBoleto, QString::number(carrera) + grupo + nuBoleto)};
 }
 
-BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j) {
-  // All twenty columns in table order, as the administration system's table expects.
-  Consulta ins(db, QStringLiteral("INSERT INTO `ma_principal` VALUES (NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-  ins.Con({j.carrera, j.caballo, TextoMonto(j.monto), j.tablas, j.puesto, j.taquilla, j.grupo,
-           j.hora.toString(QStringLiteral("HH:mm:ss")), j.fecha.toString(QStringLiteral("yyyy-MM-dd")), 0,
-           QStringLiteral(""), 0, QStringLiteral(""), j.juego, j.moneda, QStringLiteral("0"), QStringLiteral("0"),
-           QStringLiteral("0"), QStringLiteral("0")})
-      .Ejecutar();
+namespace {
+
+QVariantList Valores(const Jugada& j) {
+  return {j.carrera, j.caballo, TextoMonto(j.monto), j.tablas, j.puesto, j.taquilla, j.grupo,
+          j.hora.toString(QStringLiteral("HH:mm:ss")), j.fecha.toString(QStringLiteral("yyyy-MM-dd")), 0,
+          QStringLiteral(""), 0, QStringLiteral(""), j.juego, j.moneda, QStringLiteral("0"), QStringLiteral("0"),
+          QStringLiteral("0"), QStringLiteral("0")};
+}
+
+BoletoGuardado Completar(const QSqlDatabase& db, const Jugada& j, qulonglong numero) {
   BoletoGuardado b;
-  b.numero = ins.UltimoId().toULongLong();
+  b.numero = numero;
   if (b.numero == 0) throw ErrorBD(QStringLiteral("el servidor no devolvió el número del boleto"));
   b.nuBoleto = CodigoBoleto(j.juego, j.fecha, b.numero);
   b.llaves = CalcularLlaves(b.nuBoleto, j.caballo, j.monto, j.carrera, j.grupo);
@@ -36,6 +38,30 @@ BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j) {
                                 {b.nuBoleto, b.llaves.llave1, b.llaves.llave2, b.llaves.llave3, b.numero});
   if (filas != 1) throw ErrorBD(QStringLiteral("no se pudo completar el boleto %1").arg(b.nuBoleto));
   return b;
+}
+
+}  // namespace
+
+BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j) {
+  // All twenty columns in table order, as the administration system's table expects.
+  Consulta ins(db, QStringLiteral("INSERT INTO `ma_principal` VALUES (NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  ins.Con(Valores(j)).Ejecutar();
+  return Completar(db, j, ins.UltimoId().toULongLong());
+}
+
+std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota) {
+  // The row goes in only while what the group has sold of this horse, game and currency
+  // (a sum not above 0 counting as 0) plus these tables stays within the quota: the last
+  // test and the write are one statement.
+  Consulta ins(db, QStringLiteral(
+                       "INSERT INTO `ma_principal` SELECT NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? FROM DUAL WHERE "
+                       "(SELECT GREATEST(COALESCE(SUM(tablas), 0), 0) FROM ma_principal WHERE caballo = ? AND "
+                       "carrera = ? AND fecha = ? AND grupo = ? AND id_juego = ? AND id_moneda = ?) + ? <= ?"));
+  ins.Con(Valores(j))
+      .Con({j.caballo, j.carrera, j.fecha, j.grupo, j.juego, j.moneda, j.tablas, cuota})
+      .Ejecutar();
+  if (ins.Afectadas() != 1) return std::nullopt;
+  return Completar(db, j, ins.UltimoId().toULongLong());
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 namespace velmora {
 
@@ -41,5 +42,10 @@ struct BoletoGuardado {
 // Runs inside the caller's transaction so that no row exists without its code and keys.
 // Throws ErrorBD.
 BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j);
+
+// The same, written only when the group's sold tables of this horse, game and currency plus
+// the ticket's stay within the quota; nothing is written otherwise. The caller holds the
+// horse's row lock, so no other window can sell in between. Throws ErrorBD.
+std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota);
 
 }  // namespace velmora

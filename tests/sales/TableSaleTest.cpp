@@ -287,9 +287,8 @@ TEST_F(VentaTablaTest, ConcurrentWindowsNeverOverrunAQuotaNorShareACode) {
             ++errores;
           }
         }
-        db.close();
       }
-      QSqlDatabase::removeDatabase(nombre);
+      CerrarConexion(nombre);
     });
   }
   for (auto& h : hilos) h.join();

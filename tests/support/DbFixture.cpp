@@ -103,6 +103,7 @@ void CentralTest::SetUp() {
 }
 
 void CentralTest::TearDown() {
+  OlvidarSentencias(kConexionCentral);
   if (QSqlDatabase::contains(kConexionCentral)) QSqlDatabase::database(kConexionCentral, false).close();
   BorrarBase(central_.database);
 }
