@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -34,10 +35,11 @@ const QColor kAmarillo(0xFF, 0xFF, 0x00);
 const QColor kGris(0xC0, 0xC0, 0xC0);
 const QColor kBlanco(0xFF, 0xFF, 0xFF);
 
+// The colour applies to the widget itself only, not to the boxes and buttons inside it.
 void Fondo(QWidget* w, const QColor& fondo, const QColor& texto = QColor()) {
   QString css = QStringLiteral("background-color: %1;").arg(fondo.name());
   if (texto.isValid()) css += QStringLiteral(" color: %1;").arg(texto.name());
-  w->setStyleSheet(css);
+  w->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(w->objectName(), css));
 }
 
 template <typename T>
@@ -112,6 +114,7 @@ void Form_Venta_TD::Construir() {
 
   Frame1_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame1"));
   Frame1_->setFrameShape(QFrame::StyledPanel);
+  Frame1_->setAutoFillBackground(true);
   auto* entrada = new QGridLayout(Frame1_);
   Label3_0_ = Etiqueta(QStringLiteral("Label3_0"), QStringLiteral("Nº DE TABLAS"), Frame1_);
   Text_Monto_ = Nombrado(new QLineEdit(Frame1_), QStringLiteral("Text_Monto"));
@@ -234,7 +237,13 @@ void Form_Venta_TD::Construir() {
   connect(nv_menu_, &QAction::triggered, this, &Form_Venta_TD::NewJugada);
   connect(boton_procesar_, &QPushButton::clicked, this, &Form_Venta_TD::boton_procesar_Click);
   connect(boton_pantallacliente_, &QPushButton::clicked, this, &Form_Venta_TD::boton_pantallacliente_Click);
-  connect(boton_salir_, &QPushButton::clicked, this, &QWidget::close);
+  connect(boton_salir_, &QPushButton::clicked, this, [this] {
+    // Inside the main window the frame around the window goes with it.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      marco->close();
+    else
+      close();
+  });
   connect(Timer1_, &QTimer::timeout, this, &Form_Venta_TD::Timer1_Timer);
   connect(Timer_Dinamicas_, &QTimer::timeout, this, &Form_Venta_TD::Timer_Dinamicas_Timer);
   connect(Timer_Activo_, &QTimer::timeout, this, &Form_Venta_TD::Timer_Activo_Timer);
@@ -243,6 +252,10 @@ void Form_Venta_TD::Construir() {
 }
 
 void Form_Venta_TD::Cargar() {
+  // The design colours of the entry area, those of Tabla Dinámica; no game button is lit yet.
+  const PresentacionJuego diseno = Presentacion(kTablaDinamica);
+  Fondo(Label1_0_, diseno.color, kBlanco);
+  Fondo(Frame1_, diseno.color);
   CentrarFrame(Frame_principal_);
   CentrarEnFrame(Frame_Valores_, Frame_principal_);
   // Each step stands on its own: a failure stops the load where it is, without a message.

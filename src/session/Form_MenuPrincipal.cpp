@@ -169,6 +169,7 @@ bool Form_MenuPrincipal::Cargar() {
       estado_.TerminarPrograma();
       return false;
     }
+    descargaOfrecida_ = true;
     Picture1_->show();
   }
   // A missing or damaged file leaves the start values: nothing is printed until the print
@@ -198,6 +199,10 @@ void Form_MenuPrincipal::Venta() {
     Timer_Activo_->start();
     Toolbar1_->show();
     setWindowTitle(TituloMenuPrincipal(estado_.sesion.ch));
+    // A maximized window inside the frame lends the menu bar's corner to its own buttons and
+    // shows the corner widget again when it goes: the download image only belongs there
+    // when an update was offered.
+    QTimer::singleShot(0, this, [this] { Picture1_->setVisible(descargaOfrecida_); });
   });
   AbrirVentanaPrincipal(venta);
 }

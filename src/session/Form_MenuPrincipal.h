@@ -46,6 +46,7 @@ class Form_MenuPrincipal : public QMainWindow {
   QAction* boton2_;
   QTimer* Timer_Activo_;
   QWidget* Picture1_;
+  bool descargaOfrecida_ = false;
   QLabel* paneles_[7];
   QString web_;
 };

@@ -10,7 +10,12 @@ namespace velmora {
 Respuesta PrompterDialogos::Mostrar(const QString& texto, const QString& titulo, Icono icono, Botones botones) {
   QMessageBox caja(QApplication::activeWindow());
   caja.setWindowTitle(titulo);
-  caja.setText(texto);
+  // The system's texts break their lines with a bare carriage return, as the counter's
+  // message boxes always showed them; Qt breaks lines on line feeds.
+  QString visible = texto;
+  visible.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  caja.setTextFormat(Qt::PlainText);
+  caja.setText(visible);
   switch (icono) {
     case Icono::Error:
       caja.setIcon(QMessageBox::Critical);
