@@ -13,6 +13,7 @@
 #include "core/Sql.h"
 #include "sales/Form_Venta_TD.h"
 #include "session/AppState.h"
+#include "session/Cifrado.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -26,6 +27,10 @@ class VentanaVenta : public DiaDeVenta {
   void SetUp() override {
     DiaDeVenta::SetUp();
     if (HasFatalFailure()) return;
+    prompter.cajas.clear();
+    prompter.respuestas.clear();
+    prompter.entradas.clear();
+    terminado = 0;
     Instalacion inst;
     inst.central = Central();
     inst.puertos.insert(QStringLiteral("COM3:"), dir.filePath(QStringLiteral("com3.txt")));
@@ -81,58 +86,114 @@ class VentanaVenta : public DiaDeVenta {
 
 }  // namespace
 
-TEST_F(VentanaVenta, TablaDinamicaSoldWithTheClerksKeysIsStoredPrintedAndCleared) {
+TEST_F(VentanaVenta, OpensOnTheRaceOnSaleWithBannerAndCurrencies) {
   Abrir();
   EXPECT_EQ(W<QLineEdit>("Text_datos_V1_0")->text(), QStringLiteral("1"));
   EXPECT_EQ(W<QLabel>("Label_Barner")->text(), QStringLiteral("CENTRO HÍPICO    CENTRO G1  "));
   EXPECT_EQ(W<QLabel>("Label_Moneda_0")->text(), QStringLiteral("BS"));
+  EXPECT_EQ(W<QLabel>("Label_Moneda_1")->text(), QStringLiteral("$"));
+  EXPECT_EQ(W<QLabel>("Label_administrador")->text(), QStringLiteral("Admin: 0414-0000001"));
+  EXPECT_EQ(W<QLabel>("Label_tecnico")->text(), QStringLiteral("Técnico: 0414-0000002"));
+  EXPECT_EQ(W<QLabel>("Label1_0")->text(), QStringLiteral("VENTA TABLA DINAMICA"));
   EXPECT_EQ(form->juego_activo(), 1);
-  prompter.respuestas << Respuesta::Si;
-
-  QTest::keyClicks(W<QLineEdit>("Text_Monto"), QStringLiteral("2"));
-  Enter(W("Text_Monto"));
-  EXPECT_TRUE(W("Text_datos_V1_1")->hasFocus());
-  QTest::keyClicks(W<QLineEdit>("Text_datos_V1_1"), QStringLiteral("3"));
-  Enter(W("Text_datos_V1_1"));
-  EXPECT_TRUE(W("boton_procesar")->hasFocus());
-  Enter(W("boton_procesar"));
-
-  ASSERT_EQ(prompter.cajas.size(), 1) << prompter.Textos().join(u'|').toStdString();
-  EXPECT_TRUE(prompter.cajas[0].texto.contains(QStringLiteral("2  TABLAS  AL CAB: 3    POR: 60 BS")));
-  const auto filas = Filas(Db(), QStringLiteral("SELECT * FROM ma_principal"));
-  ASSERT_EQ(filas.size(), 1);
-  const QString codigo = filas[0]["nu_boleto"].toString();
-  EXPECT_EQ(codigo, QStringLiteral("40107") + filas[0]["numero"].toString());
-  EXPECT_EQ(filas[0]["tablas"].toInt(), 2);
-  EXPECT_EQ(Impreso(), QByteArray(40, '*') + E + QByteArray(12, ' ') + "VENTA DINAMICAS" + E + QByteArray(40, '*') + E +
-                           " HIPICA VELMORA C.A." + E + " J-12345678-9" + E + "CH CENTRO G1" + E + "TAQUILLA ANA PEREZ" +
-                           E + "F: 07-01-2027H: 14:35:10" + E + "BOLETO: " + codigo.toLatin1() + E + "CARRERA: 1" + E +
-                           "CABALLO: (3) CABALLO 3" + E + "N\xBA DE TABLAS: 2" + E + "COSTO DEL BOLETO: 60" + E + E + E +
-                           "\x1B" "d\x01\r\n");
-  EXPECT_TRUE(W<QLineEdit>("Text_Monto")->text().isEmpty());
-  EXPECT_TRUE(W<QLineEdit>("Text_datos_V1_1")->text().isEmpty());
+  EXPECT_EQ(estado->moneda_activa, 1);
+  EXPECT_EQ(form->etiqueta_moneda(), QStringLiteral("BS"));
   EXPECT_TRUE(W("Text_Monto")->hasFocus());
 }
 
-TEST_F(VentanaVenta, TablaFijaInTheSecondCurrency) {
+TEST_F(VentanaVenta, EachGameAndCurrencySoldWithTheClerksKeysIsStoredPrintedAndCleared) {
+  const struct {
+    const char* juegoBoton;
+    const char* monedaEtiqueta;
+    int juego, moneda;
+    const char* tablas;
+    const char* caballo;
+    double monto;
+    const char* titulo;
+    const char* digito;
+  } casos[] = {
+      {"Command3", "Label_Moneda_0", 1, 1, "2", "3", 60, "VENTA DINAMICAS", "4"},
+      {"Command3", "Label_Moneda_1", 1, 2, "4", "5", 20, "VENTA DINAMICAS", "4"},
+      {"Command6", "Label_Moneda_0", 2, 1, "1", "2", 40, "VENTA TABLA FIJA", "2"},
+      {"Command6", "Label_Moneda_1", 2, 2, "3", "4", 24, "VENTA TABLA FIJA", "2"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.juego * 10 + c.moneda);
+    TearDown();
+    SetUp();
+    Abrir();
+    Clic(W(c.juegoBoton));
+    Clic(W(c.monedaEtiqueta));
+    ASSERT_EQ(form->juego_activo(), c.juego);
+    ASSERT_EQ(estado->moneda_activa, c.moneda);
+    prompter.respuestas << Respuesta::Si;
+
+    // The clerk's keys: tables, Enter, horse, Enter to the button, Enter on it.
+    QTest::keyClicks(W<QLineEdit>("Text_Monto"), QString::fromLatin1(c.tablas));
+    Enter(W("Text_Monto"));
+    EXPECT_TRUE(W("Text_datos_V1_1")->hasFocus());
+    QTest::keyClicks(W<QLineEdit>("Text_datos_V1_1"), QString::fromLatin1(c.caballo));
+    Enter(W("Text_datos_V1_1"));
+    EXPECT_TRUE(W("boton_procesar")->hasFocus());
+    Enter(W("boton_procesar"));
+
+    ASSERT_EQ(prompter.cajas.size(), 1) << prompter.Textos().join(u'|').toStdString();
+    EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("¿Los datos están Correctos?"));
+    const auto filas = Filas(Db(), QStringLiteral("SELECT * FROM ma_principal"));
+    ASSERT_EQ(filas.size(), 1);
+    const QVariantMap f = filas[0];
+    const QString codigo = f["nu_boleto"].toString();
+    EXPECT_EQ(codigo, QString::fromLatin1(c.digito) + QStringLiteral("0107") + f["numero"].toString());
+    EXPECT_EQ(f["carrera"].toInt(), 1);
+    EXPECT_EQ(f["caballo"].toString(), QString::fromLatin1(c.caballo));
+    EXPECT_DOUBLE_EQ(f["monto"].toDouble(), c.monto);
+    EXPECT_EQ(f["tablas"].toString(), QString::fromLatin1(c.tablas));
+    EXPECT_EQ(f["puesto"].toInt(), 0);
+    EXPECT_EQ(f["taquilla"].toString(), QStringLiteral("taq1"));
+    EXPECT_EQ(f["grupo"].toString(), QStringLiteral("G1"));
+    EXPECT_EQ(f["hora"].toTime(), QTime(14, 35, 10));
+    EXPECT_EQ(f["fecha"].toDate(), kDia);
+    EXPECT_EQ(f["estatus"].toInt(), 0);
+    EXPECT_DOUBLE_EQ(f["cobrado"].toDouble(), 0);
+    EXPECT_EQ(f["fecha_cobro"].toString(), QString());
+    EXPECT_EQ(f["id_juego"].toInt(), c.juego);
+    EXPECT_EQ(f["id_moneda"].toInt(), c.moneda);
+    const QString monto = QString::number(f["monto"].toDouble());
+    EXPECT_EQ(f["llave1"].toString(), Cifrar(codigo, f["caballo"].toString() + QStringLiteral("G1") + codigo));
+    EXPECT_EQ(f["llave2"].toString(), Cifrar(codigo, monto + QStringLiteral("G1") + codigo));
+    EXPECT_EQ(f["llave3"].toString(), Cifrar(codigo, QStringLiteral("1G1") + codigo));
+    EXPECT_EQ(f["llave4"].toString(), QStringLiteral("0"));
+
+    EXPECT_EQ(Impreso(), QByteArray(40, '*') + E + QByteArray(12, ' ') + c.titulo + E + QByteArray(40, '*') + E +
+                             " HIPICA VELMORA C.A." + E + " J-12345678-9" + E + "CH CENTRO G1" + E +
+                             "TAQUILLA ANA PEREZ" + E + "F: 07-01-2027H: 14:35:10" + E + "BOLETO: " + codigo.toLatin1() +
+                             E + "CARRERA: 1" + E + "CABALLO: (" + c.caballo + ") CABALLO " + c.caballo + E +
+                             "N\xBA DE TABLAS: " + c.tablas + E + "COSTO DEL BOLETO: " + monto.toLatin1() + E + E + E +
+                             "\x1B" "d\x01\r\n");
+    EXPECT_TRUE(W<QLineEdit>("Text_Monto")->text().isEmpty());
+    EXPECT_TRUE(W<QLineEdit>("Text_datos_V1_1")->text().isEmpty());
+    EXPECT_EQ(W<QLineEdit>("Text_datos_V1_0")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(W("Text_Monto")->hasFocus());
+    // The window stays on the same game and currency for the next play.
+    EXPECT_EQ(form->juego_activo(), c.juego);
+    EXPECT_EQ(estado->moneda_activa, c.moneda);
+  }
+}
+
+TEST_F(VentanaVenta, ConfirmationNamesTheSecondCurrency) {
   Abrir();
   Clic(W("Command6"));
   EXPECT_EQ(W<QLabel>("Label1_0")->text(), QStringLiteral("VENTA TABLA FIJA"));
   EXPECT_TRUE(W<QPushButton>("Command6")->styleSheet().contains(QStringLiteral("#ffff00")));
+  EXPECT_TRUE(W<QPushButton>("Command3")->styleSheet().contains(QStringLiteral("#c0c0c0")));
   Clic(W("Label_Moneda_1"));
-  EXPECT_EQ(estado->moneda_activa, 2);
+  EXPECT_TRUE(W<QLabel>("Label_Moneda_1")->styleSheet().contains(QStringLiteral("#ffff00")));
   EXPECT_EQ(form->etiqueta_moneda(), QStringLiteral("$"));
   prompter.respuestas << Respuesta::Si;
   Jugar(QStringLiteral("3"), QStringLiteral("4"));
   ASSERT_EQ(prompter.cajas.size(), 1);
-  EXPECT_TRUE(prompter.cajas[0].texto.contains(QStringLiteral("ES DE : 8     ")));
-  EXPECT_TRUE(prompter.cajas[0].texto.contains(QStringLiteral("POR: 24 $")));
-  const auto filas = Filas(Db(), QStringLiteral("SELECT * FROM ma_principal"));
-  ASSERT_EQ(filas.size(), 1);
-  EXPECT_EQ(filas[0]["id_juego"].toInt(), 2);
-  EXPECT_EQ(filas[0]["id_moneda"].toInt(), 2);
-  EXPECT_TRUE(filas[0]["nu_boleto"].toString().startsWith(QStringLiteral("20107")));
-  EXPECT_TRUE(Impreso().contains("VENTA TABLA FIJA"));
+  EXPECT_EQ(prompter.cajas[0].texto,
+            QStringLiteral(".\r\r\rEL VALOR DEL CABALLO ACTUAL ES DE : 8     \r\r\r    3  TABLAS  AL CAB: 4    POR: 24 $\r\r."));
 }
 
 TEST_F(VentanaVenta, NoAtTheQuestionDropsThePlayAndRefusalsKeepTheText) {
