@@ -53,40 +53,36 @@ VentaTabla::VentaTabla(QSqlDatabase db, const Sesion& sesion, const Reloj& reloj
     : db_(std::move(db)), sesion_(sesion), reloj_(reloj) {}
 
 VentaTabla::Caballo VentaTabla::LeerCaballo(int carrera, const QDate& fecha, int caballo, const ColumnasCaballo& c) {
-  Caballo h;
-  if (caballo < 1) return h;
+  if (caballo < 1) return {};
   // The horse is the row at its number's position among the race's rows, taken in the
   // order the values panel and the displays show them.
-  Consulta q(db_, QStringLiteral("SELECT id_carrera, caballo, %1, %2, %3, %4 FROM carreras WHERE carrera = ? AND "
-                                 "fecha = ? ORDER BY id_carrera LIMIT 1 OFFSET ?")
-                      .arg(c.retirado, c.limite, c.estado, c.valor));
-  ++sentencias_;
-  q.Con({carrera, fecha, caballo - 1}).Ejecutar();
+  return Caballo::Leer(db_, QStringLiteral("carrera = ? AND fecha = ? ORDER BY id_carrera LIMIT 1 OFFSET ?"),
+                       {carrera, fecha, caballo - 1}, c.retirado, c.limite, c.estado, c.valor, sentencias_);
+}
+
+VentaTabla::Caballo VentaTabla::BloquearCaballo(qulonglong id, const ColumnasCaballo& c) {
+  return Caballo::Leer(db_, QStringLiteral("id_carrera = ? FOR UPDATE"), {id}, c.retirado, c.limite, c.estadoRecheck,
+                       c.valor, sentencias_);
+}
+
+VentaTabla::Caballo VentaTabla::Caballo::Leer(const QSqlDatabase& db, const QString& condicion, const QVariantList& valores,
+                                              const QString& retirado, const QString& limite, const QString& estado,
+                                              const QString& valor, int& sentencias) {
+  Caballo h;
+  // Column names come from the fixed table of game and currency columns, never from input.
+  Consulta q(db, QStringLiteral("SELECT id_carrera, caballo, %1, %2, %3, %4 FROM carreras WHERE ")
+                     .arg(retirado, limite, estado, valor) +
+                     condicion);
+  ++sentencias;
+  q.Con(valores).Ejecutar();
   if (!q.Siguiente()) return h;
   h.existe = true;
   h.id = q.Valor(QStringLiteral("id_carrera")).toULongLong();
   h.nombre = q.Texto(QStringLiteral("caballo"));
-  h.retirado = q.Entero(c.retirado);
-  h.limite = q.Real(c.limite);
-  h.estado = q.Entero(c.estado);
-  h.valor = q.Real(c.valor);
-  return h;
-}
-
-VentaTabla::Caballo VentaTabla::BloquearCaballo(qulonglong id, const ColumnasCaballo& c) {
-  Caballo h;
-  Consulta q(db_, QStringLiteral("SELECT id_carrera, caballo, %1, %2, %3, %4 FROM carreras WHERE id_carrera = ? FOR UPDATE")
-                      .arg(c.retirado, c.limite, c.estadoRecheck, c.valor));
-  ++sentencias_;
-  q.Con(id).Ejecutar();
-  if (!q.Siguiente()) return h;
-  h.existe = true;
-  h.id = id;
-  h.nombre = q.Texto(QStringLiteral("caballo"));
-  h.retirado = q.Entero(c.retirado);
-  h.limite = q.Real(c.limite);
-  h.estado = q.Entero(c.estadoRecheck);
-  h.valor = q.Real(c.valor);
+  h.retirado = q.Entero(retirado);
+  h.limite = q.Real(limite);
+  h.estado = q.Entero(estado);
+  h.valor = q.Real(valor);
   return h;
 }
 

@@ -74,6 +74,10 @@ class VentaTabla {
     QString nombre;
     int retirado = 0, estado = 0;
     double limite = 0, valor = 0;
+
+    static Caballo Leer(const QSqlDatabase& db, const QString& condicion, const QVariantList& valores,
+                        const QString& retirado, const QString& limite, const QString& estado, const QString& valor,
+                        int& sentencias);
   };
   std::variant<Rechazo, VentaHecha> IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo);
   Caballo LeerCaballo(int carrera, const QDate& fecha, int caballo, const ColumnasCaballo& c);
