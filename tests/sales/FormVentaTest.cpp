@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 #include <QTimer>
 
 #include "SalesFixture.h"
+#include "LecturaCodigo.h"
 #include "ScriptedPrompter.h"
 #include "core/Sql.h"
 #include "sales/Form_Venta_TD.h"
@@ -347,4 +350,40 @@ TEST_F(VentanaVenta, TimerTicksWaitWhileASaleAsksItsQuestion) {
   EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal")).toInt(), 1);
   QTest::qWait(30);
   EXPECT_EQ(terminado, 1);
+}
+
+TEST_F(VentanaVenta, PageTicketGoesToAPdfWhoseBarcodeAScannerReads) {
+  estado->instalacion.carpetaImpresion = dir.filePath(QStringLiteral("pdf"));
+  QDir().mkpath(estado->instalacion.carpetaImpresion);
+  estado->impresion = {QStringLiteral("WINDOWS2:"), 1, 1, 9};
+  Abrir();
+  prompter.respuestas << Respuesta::Si;
+  Jugar(QStringLiteral("2"), QStringLiteral("3"));
+  ASSERT_EQ(prompter.cajas.size(), 1) << prompter.Textos().join(u'|').toStdString();
+  const QString codigo = ValorUnico(Db(), QStringLiteral("SELECT nu_boleto FROM ma_principal")).toString();
+  const QStringList pdfs = QDir(estado->instalacion.carpetaImpresion).entryList({QStringLiteral("*.pdf")});
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString pdf = QDir(estado->instalacion.carpetaImpresion).filePath(pdfs[0]);
+
+  auto ejecutar = [](const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.start(programa, argumentos);
+    EXPECT_TRUE(p.waitForFinished(30000)) << programa.toStdString();
+    return p.readAllStandardOutput();
+  };
+  const QString texto = QString::fromUtf8(ejecutar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+  for (const QString& linea : {QStringLiteral("VENTA DINAMICAS"), QStringLiteral("TAQUILLA: ANA PEREZ"),
+                               QStringLiteral("BOLETO: ") + codigo, QStringLiteral("Nº DE TABLAS: 2"),
+                               QStringLiteral("CABALLO: (3) CABALLO 3")})
+    EXPECT_TRUE(texto.contains(linea)) << linea.toStdString() << "\n" << texto.toStdString();
+  EXPECT_LT(texto.indexOf(QStringLiteral("BOLETO: ")), texto.indexOf(QStringLiteral("CABALLO: (3)")));
+
+#ifdef VELMORA_HAVE_ZXING
+  const QString png = dir.filePath(QStringLiteral("boleto"));
+  ejecutar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                        QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
+  const QImage imagen(png + QStringLiteral(".png"));
+  ASSERT_FALSE(imagen.isNull());
+  EXPECT_EQ(test::LeerCodigo(imagen, ZXing::BarcodeFormat::Code128), codigo);
+#endif
 }

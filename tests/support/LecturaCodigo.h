@@ -2,10 +2,8 @@
 // Reads a linear barcode back from an image with zxing, as a counter scanner would.
 #include <QImage>
 #include <QString>
-#include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 #ifdef VELMORA_HAVE_ZXING
 #define ZX_USE_UTF8 1
