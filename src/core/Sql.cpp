@@ -97,12 +97,16 @@ Consulta::~Consulta() {
   if (enUso_) *enUso_ = false;
 }
 
-int Consulta::Indice(const QString& columna) const {
+const QSqlRecord& Consulta::Registro() const {
   if (!conRegistro_) {
     registro_ = q_->record();
     conRegistro_ = true;
   }
-  const int i = registro_.indexOf(columna);
+  return registro_;
+}
+
+int Consulta::Indice(const QString& columna) const {
+  const int i = Registro().indexOf(columna);
   if (i < 0) throw ErrorBD(QStringLiteral("columna desconocida: ") + columna + QStringLiteral(" [") + sql_.simplified() + u']');
   return i;
 }
@@ -132,13 +136,7 @@ Consulta& Consulta::Ejecutar() {
 
 QVariant Consulta::Valor(const QString& columna) const { return q_->value(Indice(columna)); }
 
-bool Consulta::Tiene(const QString& columna) const {
-  if (!conRegistro_) {
-    registro_ = q_->record();
-    conRegistro_ = true;
-  }
-  return registro_.indexOf(columna) >= 0;
-}
+bool Consulta::Tiene(const QString& columna) const { return Registro().indexOf(columna) >= 0; }
 
 QString Consulta::Texto(const QString& columna) const {
   const QVariant v = Valor(columna);

@@ -55,6 +55,7 @@ class Consulta {
   QSqlQuery& Query() { return *q_; }
 
  private:
+  const QSqlRecord& Registro() const;
   int Indice(const QString& columna) const;
 
   QSqlQuery* q_ = nullptr;            // the cached statement, or propia_
