@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -441,11 +442,7 @@ void Form_Venta_TD::MostrarRechazo(const Rechazo& r) {
 
 void Form_Venta_TD::boton_procesar_Click() {
   if (ocupado_) return;
-  ocupado_ = true;
-  struct Libre {
-    bool& b;
-    ~Libre() { b = false; }
-  } libre{ocupado_};
+  const QScopedValueRollback<bool> ocupado(ocupado_, true);
   EntradaTabla e;
   e.carrera = Text_datos_V1_[0]->text();
   e.caballo = Text_datos_V1_[1]->text();

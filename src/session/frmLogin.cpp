@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -136,11 +137,7 @@ void frmLogin::ActualizarIndicador() {
 void frmLogin::Aceptar() {
   // The public-IP wait runs a local event loop: a second press must not start a second login.
   if (enCurso_) return;
-  enCurso_ = true;
-  struct Fin {
-    bool& b;
-    ~Fin() { b = false; }
-  } fin{enCurso_};
+  const QScopedValueRollback<bool> enCurso(enCurso_, true);
 
   Prompter& p = estado_.prompter;
   const QString mac = estado_.pc->Mac();

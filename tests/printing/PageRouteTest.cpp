@@ -121,11 +121,7 @@ class RutaPaginaPdf : public ::testing::Test {
     return QDir(inst.carpetaImpresion).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
   }
   QByteArray Ejecutar(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << programa.toStdString() << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
+    return test::EjecutarHerramienta(programa, argumentos);
   }
   QTemporaryDir carpeta;
   Instalacion inst;
@@ -152,9 +148,7 @@ TEST_F(RutaPaginaPdf, SampleShowsItsLinesTopToBottomAndAReadableBarcode) {
 
 #ifdef VELMORA_HAVE_ZXING
   const QString png = carpeta.filePath(QStringLiteral("pagina"));
-  Ejecutar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-                                        QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
-  const QImage imagen(png + QStringLiteral(".png"));
+  const QImage imagen = test::PaginaDePdf(pdf, png);
   ASSERT_FALSE(imagen.isNull());
   EXPECT_EQ(test::LeerCodigo(imagen, ZXing::BarcodeFormat::Code128), QStringLiteral("40107000123"));
 #endif

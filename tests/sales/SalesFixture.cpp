@@ -1,6 +1,8 @@
 #include "SalesFixture.h"
 
+#include "core/Codes.h"
 #include "core/Sql.h"
+#include "session/Cifrado.h"
 
 namespace velmora::test {
 
@@ -10,6 +12,36 @@ void DiaDeVenta::Vendido(int caballo, int tablas, int juego, int moneda, const Q
   Insertar(Db(), QStringLiteral("ma_principal"),
            {{"carrera", 1}, {"caballo", caballo}, {"monto", tablas * 10}, {"tablas", tablas}, {"taquilla", "otra"},
             {"grupo", grupo}, {"hora", "10:00:00"}, {"fecha", kDia}, {"id_juego", juego}, {"id_moneda", moneda}});
+}
+
+QVariantMap DiaDeVenta::FilaVendida(qulonglong numero, int caballo, double monto, int tablas, int juego, int moneda) {
+  const auto filas = numero == 0 ? Filas(Db(), QStringLiteral("SELECT * FROM ma_principal"))
+                                 : Filas(Db(), QStringLiteral("SELECT * FROM ma_principal WHERE numero = ?"), {numero});
+  EXPECT_EQ(filas.size(), 1);
+  if (filas.size() != 1) return {};
+  const QVariantMap f = filas[0];
+  const QString codigo = f["nu_boleto"].toString();
+  EXPECT_EQ(codigo, DigitoJuego(juego) + QStringLiteral("0107") + f["numero"].toString());
+  EXPECT_EQ(f["carrera"].toInt(), 1);
+  EXPECT_EQ(f["caballo"].toInt(), caballo);
+  EXPECT_DOUBLE_EQ(f["monto"].toDouble(), monto);
+  EXPECT_EQ(f["tablas"].toInt(), tablas);
+  EXPECT_EQ(f["puesto"].toInt(), 0);
+  EXPECT_EQ(f["taquilla"].toString(), QStringLiteral("taq1"));
+  EXPECT_EQ(f["grupo"].toString(), QStringLiteral("G1"));
+  EXPECT_EQ(f["hora"].toTime(), QTime(14, 35, 10));
+  EXPECT_EQ(f["fecha"].toDate(), kDia);
+  EXPECT_EQ(f["estatus"].toInt(), 0);
+  EXPECT_DOUBLE_EQ(f["cobrado"].toDouble(), 0);
+  EXPECT_EQ(f["fecha_cobro"].toString(), QString());
+  EXPECT_EQ(f["id_juego"].toInt(), juego);
+  EXPECT_EQ(f["id_moneda"].toInt(), moneda);
+  const QString montoTexto = QString::number(f["monto"].toDouble());
+  EXPECT_EQ(f["llave1"].toString(), Cifrar(codigo, f["caballo"].toString() + QStringLiteral("G1") + codigo));
+  EXPECT_EQ(f["llave2"].toString(), Cifrar(codigo, montoTexto + QStringLiteral("G1") + codigo));
+  EXPECT_EQ(f["llave3"].toString(), Cifrar(codigo, QStringLiteral("1G1") + codigo));
+  EXPECT_EQ(f["llave4"].toString(), QStringLiteral("0"));
+  return f;
 }
 
 }  // namespace velmora::test

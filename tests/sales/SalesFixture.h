@@ -1,5 +1,7 @@
 #pragma once
 // A race day ready for selling: race 1 open with 8 horses, group G1, clerk taq1.
+#include <QVariantMap>
+
 #include "DbFixture.h"
 #include "core/Reloj.h"
 #include "session/Sesion.h"
@@ -26,6 +28,11 @@ class DiaDeVenta : public CentralTest {
   void Sql(const QString& sql, const QVariantList& valores = {});
   // A ticket already sold today for G1 (tables on a horse of race 1).
   void Vendido(int caballo, int tablas, int juego = 1, int moneda = 1, const QString& grupo = QStringLiteral("G1"));
+
+  // The one row of ticket `numero` (0: the only row) as the sale must leave it: every column
+  // of a table-game ticket of race 1 sold by taq1 for G1 at 14:35:10, and the three check
+  // keys recomputed from the row alone. Returns the row.
+  QVariantMap FilaVendida(qulonglong numero, int caballo, double monto, int tablas, int juego, int moneda);
 
   inline static const QDate kDia{2027, 1, 7};
   Sesion sesion;

@@ -171,31 +171,8 @@ TEST_F(VentaTablaTest, EachGameAndCurrencyStoresOneCompleteKeyedRow) {
     const VentaHecha& v = std::get<VentaHecha>(r);
     EXPECT_EQ(v.boleto.numero, numero);
     EXPECT_EQ(v.boleto.nuBoleto, QString::fromLatin1(c.digito) + QStringLiteral("0107") + QString::number(numero));
-    const auto filas = Filas(Db(), QStringLiteral("SELECT * FROM ma_principal WHERE numero = ?"), {numero});
-    ASSERT_EQ(filas.size(), 1);
-    const QVariantMap f = filas[0];
-    EXPECT_EQ(f["carrera"].toInt(), 1);
-    EXPECT_EQ(f["caballo"].toString(), QString::fromLatin1(c.caballo));
-    EXPECT_DOUBLE_EQ(f["monto"].toDouble(), c.monto);
-    EXPECT_EQ(f["tablas"].toInt(), c.tablas);
-    EXPECT_EQ(f["puesto"].toInt(), 0);
-    EXPECT_EQ(f["taquilla"].toString(), QStringLiteral("taq1"));
-    EXPECT_EQ(f["grupo"].toString(), QStringLiteral("G1"));
-    EXPECT_EQ(f["hora"].toTime(), QTime(14, 35, 10));
-    EXPECT_EQ(f["fecha"].toDate(), kDia);
-    EXPECT_EQ(f["estatus"].toInt(), 0);
+    const QVariantMap f = FilaVendida(numero, QString::fromLatin1(c.caballo).toInt(), c.monto, c.tablas, c.juego, c.moneda);
     EXPECT_EQ(f["nu_boleto"].toString(), v.boleto.nuBoleto);
-    EXPECT_DOUBLE_EQ(f["cobrado"].toDouble(), 0);
-    EXPECT_EQ(f["fecha_cobro"].toString(), QString());
-    EXPECT_EQ(f["id_juego"].toInt(), c.juego);
-    EXPECT_EQ(f["id_moneda"].toInt(), c.moneda);
-    // The check keys, recomputed from the stored row alone.
-    const QString codigo = f["nu_boleto"].toString();
-    const QString montoTexto = f["monto"].toString().contains(u'.') ? QString::number(f["monto"].toDouble()) : f["monto"].toString();
-    EXPECT_EQ(f["llave1"].toString(), Cifrar(codigo, f["caballo"].toString() + QStringLiteral("G1") + codigo));
-    EXPECT_EQ(f["llave2"].toString(), Cifrar(codigo, montoTexto + QStringLiteral("G1") + codigo));
-    EXPECT_EQ(f["llave3"].toString(), Cifrar(codigo, QStringLiteral("1G1") + codigo));
-    EXPECT_EQ(f["llave4"].toString(), QStringLiteral("0"));
     ++numero;
   }
   EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT llave2 FROM ma_principal WHERE numero = 58")).toString(),

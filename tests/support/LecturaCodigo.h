@@ -1,9 +1,32 @@
 #pragma once
 // Reads a linear barcode back from an image with zxing, as a counter scanner would.
 #include <QImage>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+
+namespace velmora::test {
+
+// Runs one of poppler's tools (pdftotext, pdftoppm) and returns what it printed.
+inline QByteArray EjecutarHerramienta(const QString& programa, const QStringList& argumentos) {
+  QProcess p;
+  p.start(programa, argumentos);
+  EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+  EXPECT_EQ(p.exitCode(), 0) << programa.toStdString() << p.readAllStandardError().toStdString();
+  return p.readAllStandardOutput();
+}
+
+// The first page of a PDF as a 300 dpi grey image, rendered through `base`.png.
+inline QImage PaginaDePdf(const QString& pdf, const QString& base) {
+  EjecutarHerramienta(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                                   QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+  return QImage(base + QStringLiteral(".png"));
+}
+
+}  // namespace velmora::test
 
 #ifdef VELMORA_HAVE_ZXING
 #define ZX_USE_UTF8 1
