@@ -33,7 +33,12 @@ QLabel* Etiqueta(QWidget* padre, int i, const QString& texto) {
   return l;
 }
 
-void Elegir(QComboBox* c, const QString& texto) { c->setCurrentIndex(c->findText(texto)); }
+// A value the file holds that the list does not offer (a port or size set by hand) is added
+// after the offered entries: the clerk sees the setting in force, and saving keeps it.
+void Elegir(QComboBox* c, const QString& texto) {
+  if (!texto.isEmpty() && c->findText(texto) < 0) c->addItem(texto);
+  c->setCurrentIndex(c->findText(texto));
+}
 
 }  // namespace
 
@@ -81,7 +86,8 @@ Form_ConfImpresion::Form_ConfImpresion(ConfImpresion& conf, const QString& archi
     Elegir(Combo2, conf_.puerto);
     Elegir(Combo1, conf_.impresion == 1 ? kSi : kNo);
     if (conf_.puerto == kPagina) {
-      Elegir(Combo3, QString::number(conf_.tamletra));
+      // 0 is what a save without a chosen size leaves: still no choice.
+      if (conf_.tamletra > 0) Elegir(Combo3, QString::number(conf_.tamletra));
       Elegir(Combo4, conf_.codbarras == 1 ? kSi : kNo);
     }
     MostrarControlesPagina(conf_.puerto == kPagina);

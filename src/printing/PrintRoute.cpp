@@ -29,6 +29,8 @@ const QString kWindows2 = QStringLiteral("WINDOWS2:");
 // How long a port may keep the clerk waiting for one document.
 constexpr int kEsperaPuertoMs = 10000;
 constexpr int kEsperaColaMs = 15000;
+// What a COM port ran at when the installation did not say otherwise.
+constexpr int kVelocidadSerie = 9600;
 
 QString CausaSistema(int err) {
   switch (err) {
@@ -58,9 +60,26 @@ class Descriptor {
   int fd_;
 };
 
-void EscribirEnArchivo(const QByteArray& bytes, const QString& puerto, const QString& ruta, bool crear) {
+// The termios value of a line speed in bits per second; B0 when it is not a speed a serial
+// port can run at.
+speed_t CodigoVelocidad(int bps) {
+  static const struct {
+    int bps;
+    speed_t codigo;
+  } tabla[] = {{50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+               {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+               {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+               {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+               {576000, B576000}, {921600, B921600}, {1000000, B1000000}};
+  for (const auto& v : tabla)
+    if (v.bps == bps) return v.codigo;
+  return B0;
+}
+
+void EscribirEnArchivo(const QByteArray& bytes, const QString& puerto, const QString& ruta, bool crear,
+                       int velocidadSerie) {
+  const QString destino = ruta == puerto ? ruta : QStringLiteral("%1 (%2)").arg(puerto, ruta);
   const auto error = [&](const QString& que, int err) {
-    const QString destino = ruta == puerto ? ruta : QStringLiteral("%1 (%2)").arg(puerto, ruta);
     return ErrorImpresion(QStringLiteral("No se pudo %1 el puerto de impresión %2: %3").arg(que, destino, CausaSistema(err)));
   };
   // Non-blocking so that a printer that is off, a serial port without carrier or a pipe
@@ -69,6 +88,28 @@ void EscribirEnArchivo(const QByteArray& bytes, const QString& puerto, const QSt
   const QByteArray nombre = QFile::encodeName(ruta);
   Descriptor d(::open(nombre.constData(), banderas, 0644));
   if (d.fd() < 0) throw error(QStringLiteral("abrir"), errno);
+
+  // A terminal line left as the system sets it up turns every LF into CR LF (so ESC EM CR LF
+  // would reach the printer as ESC EM CR CR LF) and may pause on or insert XON/XOFF bytes.
+  // Ticket printers want the document as it is: raw, 8N1, no flow control, modem lines
+  // ignored because printer cables often carry none.
+  const bool serie = ::isatty(d.fd());
+  if (serie) {
+    const speed_t velocidad = CodigoVelocidad(velocidadSerie);
+    if (velocidad == B0)
+      throw ErrorImpresion(
+          QStringLiteral("La velocidad del puerto de impresión %1 en la configuración de la instalación "
+                         "no es válida%2; indique una velocidad estándar, como 9600 o 19200")
+              .arg(destino, velocidadSerie > 0 ? QStringLiteral(" (%1)").arg(velocidadSerie) : QString()));
+    termios t{};
+    if (::tcgetattr(d.fd(), &t) != 0) throw error(QStringLiteral("configurar"), errno);
+    ::cfmakeraw(&t);
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    t.c_cflag &= ~(CSTOPB | CRTSCTS);
+    t.c_cflag |= CLOCAL | CREAD;
+    if (::cfsetispeed(&t, velocidad) != 0 || ::cfsetospeed(&t, velocidad) != 0 || ::tcsetattr(d.fd(), TCSANOW, &t) != 0)
+      throw error(QStringLiteral("configurar"), errno);
+  }
 
   const QDeadlineTimer plazo(kEsperaPuertoMs);
   qsizetype hecho = 0;
@@ -87,7 +128,7 @@ void EscribirEnArchivo(const QByteArray& bytes, const QString& puerto, const QSt
 
   // A serial line holds what it has not sent yet, and closing would wait for it; wait here
   // within the same bound and discard the rest if the printer never takes it.
-  if (::isatty(d.fd())) {
+  if (serie) {
     int pendiente = 0;
     while (::ioctl(d.fd(), TIOCOUTQ, &pendiente) == 0 && pendiente > 0) {
       if (plazo.hasExpired()) {
@@ -144,12 +185,13 @@ void EnviarRaw(const QByteArray& bytes, const QString& puerto, const Instalacion
   if (const auto m = unc.match(puerto); m.hasMatch()) return EnviarAColaRaw(bytes, m.captured(2), kEsperaColaMs);
 
   const QString clave = puerto.toUpper();
-  if (inst.puertos.contains(clave)) return EscribirEnArchivo(bytes, puerto, inst.puertos.value(clave), true);
+  const int velocidad = inst.velocidades.value(clave, kVelocidadSerie);
+  if (inst.puertos.contains(clave)) return EscribirEnArchivo(bytes, puerto, inst.puertos.value(clave), true, velocidad);
   // Only the standard device nodes are opened without creating: a missing printer must be an
   // error, not a new regular file in /dev.
   const QString dispositivo = DispositivoPorDefecto(clave);
-  if (!dispositivo.isEmpty()) return EscribirEnArchivo(bytes, puerto, dispositivo, false);
-  EscribirEnArchivo(bytes, puerto, puerto, true);
+  if (!dispositivo.isEmpty()) return EscribirEnArchivo(bytes, puerto, dispositivo, false, velocidad);
+  EscribirEnArchivo(bytes, puerto, puerto, true, velocidad);
 }
 
 std::unique_ptr<SuperficiePagina> AbrirSuperficiePagina(const Instalacion& inst) {

@@ -25,7 +25,9 @@ Ruta ElegirRuta(ConfImpresion& conf);
 //  - "LPTn:" / "COMn:": the device mapped in inst.puertos, else /dev/usb/lp{n-1} / /dev/ttyS{n-1};
 //  - "\\HOST\PRINTER": a raw job to that CUPS queue (lp -d PRINTER -o raw);
 //  - anything else: a file path, created or truncated.
-// Devices are opened without blocking and every wait is bounded. Throws ErrorImpresion.
+// Devices are opened without blocking and every wait is bounded. A terminal device gets the
+// bytes unchanged: raw, 8N1, no flow control, at the port's speed in inst.velocidades (9600
+// when not listed). Throws ErrorImpresion.
 void EnviarRaw(const QByteArray& bytes, const QString& puerto, const Instalacion& inst);
 
 // The queue part of EnviarRaw, with the wait for lp to finish given in milliseconds.

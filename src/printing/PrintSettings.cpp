@@ -15,15 +15,17 @@ std::optional<ConfImpresion> LeerArchivoImpresion(const QString& archivo) {
   QFile f(archivo);
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   const QString linea = DesdeCp1252(f.readLine(4096)).trimmed();
-  // Blanks around the numbers are tolerated, as a hand-edited file may have them.
-  static const QRegularExpression forma(QStringLiteral(R"re(^"([^"]*)"\s*,\s*(-?\d+)\s*,\s*(-?\d+)\s*,\s*(-?\d+)$)re"));
+  // A hand-edited file may have blanks around the fields and the port without its quotes;
+  // without quotes the port ends at the first comma and its blanks are not part of it.
+  static const QRegularExpression forma(
+      QStringLiteral(R"re(^(?:"([^"]*)"|([^",]*))\s*,\s*(-?\d+)\s*,\s*(-?\d+)\s*,\s*(-?\d+)$)re"));
   const auto m = forma.match(linea);
   if (!m.hasMatch()) return std::nullopt;
   ConfImpresion c;
-  c.puerto = m.captured(1);
-  c.impresion = m.captured(2).toInt();
-  c.codbarras = m.captured(3).toInt();
-  c.tamletra = m.captured(4).toInt();
+  c.puerto = m.hasCaptured(1) ? m.captured(1) : m.captured(2).trimmed();
+  c.impresion = m.captured(3).toInt();
+  c.codbarras = m.captured(4).toInt();
+  c.tamletra = m.captured(5).toInt();
   return c;
 }
 

@@ -13,7 +13,8 @@ struct ConfImpresion {
   int tamletra = 0;   // body font size on the page route
 };
 
-// The file's four fields, or nothing when it is missing, unreadable or not in that form.
+// The file's four fields, or nothing when it is missing, unreadable or not in that form. The
+// port is read with or without its quotes.
 std::optional<ConfImpresion> LeerArchivoImpresion(const QString& archivo);
 
 // Empties the file and writes the one line. Throws ErrorImpresion when it cannot be written.

@@ -135,8 +135,6 @@ TEST(DibujarCodigo, BarsAtNominalWidthSpacesThirtyPercentWiderFirstBarAtXY) {
   EXPECT_EQ(h.rectangulos.size(), (Codigo128(QStringLiteral("123")).size() + 1) / 2);
 }
 
-#ifdef VELMORA_HAVE_ZXING
-
 namespace {
 
 // Ticket-like texts at the ticket's module of 15 twips, on a page at a printer's resolution.
@@ -185,5 +183,3 @@ TEST(DibujarCodigo, ScannerReadsEveryCharacterOfEachTable) {
   EXPECT_EQ(DibujarYLeer(QStringLiteral("2/5"), QStringLiteral("01234567899876543210"), ZXing::BarcodeFormat::ITF, 600),
             QStringLiteral("01234567899876543210"));
 }
-
-#endif

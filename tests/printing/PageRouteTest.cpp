@@ -146,12 +146,10 @@ TEST_F(RutaPaginaPdf, SampleShowsItsLinesTopToBottomAndAReadableBarcode) {
     desde = i + 1;
   }
 
-#ifdef VELMORA_HAVE_ZXING
   const QString png = carpeta.filePath(QStringLiteral("pagina"));
   const QImage imagen = test::PaginaDePdf(pdf, png);
   ASSERT_FALSE(imagen.isNull());
   EXPECT_EQ(test::LeerCodigo(imagen, ZXing::BarcodeFormat::Code128), QStringLiteral("40107000123"));
-#endif
 }
 
 TEST_F(RutaPaginaPdf, EveryDocumentIsANewFileNamedInPrintingOrder) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include "printing/Form_ConfImpresion.h"
 #include "printing/PrintSettings.h"
 #include "support/ScriptedPrompter.h"
@@ -54,7 +56,7 @@ TEST_F(ArchivoImpresion, MissingOrMalformedFileLeavesTheStartValues) {
   const ConfImpresion inicio{QString(), 0, 0, 8};
   EXPECT_FALSE(LeerArchivoImpresion(archivo));
   EXPECT_TRUE(Igual(ConfImpresionDeInicio(archivo), inicio));
-  for (const QByteArray& malo : {QByteArray(), QByteArray("WINDOWS2:,1,1,8\r\n"), QByteArray("\"LPT1:\",1,1\r\n"),
+  for (const QByteArray& malo : {QByteArray(), QByteArray("\"WINDOWS2:,1,1,8\r\n"), QByteArray("\"LPT1:\",1,1\r\n"),
                                  QByteArray("\"LPT1:\",uno,1,8\r\n")}) {
     GuardarArchivoImpresion(archivo, {});
     Escribir(archivo, malo);
@@ -63,6 +65,34 @@ TEST_F(ArchivoImpresion, MissingOrMalformedFileLeavesTheStartValues) {
   }
   Escribir(archivo, "\"LPT2:\", 1 ,0, 7\n");  // hand-edited: blanks and a bare LF
   EXPECT_TRUE(Igual(ConfImpresionDeInicio(archivo), {QStringLiteral("LPT2:"), 1, 0, 7}));
+}
+
+TEST_F(ArchivoImpresion, ThePortIsReadWithOrWithoutItsQuotes) {
+  const struct {
+    QByteArray linea;
+    std::optional<ConfImpresion> leida;
+  } casos[] = {
+      {"\"COM1:\",1,1,8\r\n", ConfImpresion{"COM1:", 1, 1, 8}},
+      {"COM1:,1,1,8\r\n", ConfImpresion{"COM1:", 1, 1, 8}},
+      {"  COM1: , 1 ,0,9\n", ConfImpresion{"COM1:", 1, 0, 9}},   // blanks around an unquoted port are not part of it
+      {"\" COM1: \",1,0,9", ConfImpresion{" COM1: ", 1, 0, 9}},  // quotes keep what is inside them
+      {"/dev/usb/lp3,1,0,8", ConfImpresion{"/dev/usb/lp3", 1, 0, 8}},
+      {"\\\\CAJA1\\TICKETS,1,0,8\r\n", ConfImpresion{"\\\\CAJA1\\TICKETS", 1, 0, 8}},
+      {"\"\\\\CAJA1\\COLA,2\",1,0,8\r\n", ConfImpresion{"\\\\CAJA1\\COLA,2", 1, 0, 8}},  // a comma only inside quotes
+      {"\"\",0,0,8\r\n", ConfImpresion{"", 0, 0, 8}},
+      {",0,0,8\r\n", ConfImpresion{"", 0, 0, 8}},
+      {"COM1:,1,1\r\n", std::nullopt},
+      {"COM1:,1,1,8,9\r\n", std::nullopt},
+      {"COM\"1:,1,1,8\r\n", std::nullopt},
+      {"\"COM1:\"x,1,1,8\r\n", std::nullopt},
+      {"COM1:;1;1;8\r\n", std::nullopt},
+  };
+  for (const auto& c : casos) {
+    Escribir(carpeta.filePath(QStringLiteral("TPD2.bin")), c.linea);
+    const auto leida = LeerArchivoImpresion(carpeta.filePath(QStringLiteral("TPD2.bin")));
+    ASSERT_EQ(leida.has_value(), c.leida.has_value()) << c.linea.toStdString();
+    if (leida) EXPECT_TRUE(Igual(*leida, *c.leida)) << c.linea.toStdString() << " -> " << leida->puerto.toStdString();
+  }
 }
 
 class FormConf : public ArchivoImpresion {
@@ -130,6 +160,48 @@ TEST_F(FormConf, LoadsTheFileIntoTheSessionAndShowsPageControlsOnlyForWindows2) 
   EXPECT_FALSE(ControlesPaginaVisibles(g));
   EXPECT_EQ(Control<QComboBox>(g, "Combo1")->currentText(), QStringLiteral("NO"));
   EXPECT_EQ(Control<QComboBox>(g, "Combo3")->currentIndex(), -1);  // only shown for WINDOWS2:
+}
+
+TEST_F(FormConf, AValueTheListsDoNotOfferIsShownAndKeptOnSaving) {
+  const struct {
+    QByteArray archivo;
+    const char* puerto;
+    const char* tamano;    // shown for WINDOWS2: only
+    int puertos, tamanos;  // entries in the lists
+    QByteArray guardado;
+  } casos[] = {
+      {"\"/dev/usb/lp3\",1,0,8\r\n", "/dev/usb/lp3", "", 23, 7, "\"/dev/usb/lp3\",1,0,0\r\n"},
+      {"COM12:,0,1,8\r\n", "COM12:", "", 23, 7, "\"COM12:\",0,0,0\r\n"},
+      {"\"WINDOWS2:\",1,1,14\r\n", "WINDOWS2:", "14", 22, 8, "\"WINDOWS2:\",1,1,14\r\n"},
+      {"\"WINDOWS2:\",1,0,0\r\n", "WINDOWS2:", "", 22, 7, "\"WINDOWS2:\",1,0,0\r\n"},  // 0: no size was chosen
+  };
+  GuardarArchivoImpresion(archivo, {});  // the folder
+  for (const auto& c : casos) {
+    Escribir(archivo, c.archivo);
+    ConfImpresion conf;
+    Form_ConfImpresion f(conf, archivo, prompter);
+    auto* puertos = Control<QComboBox>(f, "Combo2");
+    auto* tamanos = Control<QComboBox>(f, "Combo3");
+    EXPECT_EQ(puertos->currentText(), QLatin1String(c.puerto)) << c.archivo.toStdString();
+    EXPECT_EQ(tamanos->currentText(), QLatin1String(c.tamano)) << c.archivo.toStdString();
+    // The offered entries stay as they are; the value in force comes after them.
+    EXPECT_EQ(puertos->count(), c.puertos) << c.archivo.toStdString();
+    EXPECT_EQ(puertos->itemText(21), QStringLiteral("WINDOWS2:"));
+    EXPECT_EQ(tamanos->count(), c.tamanos) << c.archivo.toStdString();
+    EXPECT_EQ(tamanos->itemText(6), QStringLiteral("12"));
+
+    QTest::mouseClick(Control<QPushButton>(f, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(Leer(archivo), c.guardado);
+    EXPECT_EQ(conf.puerto, QLatin1String(c.puerto));
+  }
+  // Picking an offered port and back again still finds the hand-set one.
+  Escribir(archivo, "\"/dev/usb/lp3\",1,0,8\r\n");
+  ConfImpresion conf;
+  Form_ConfImpresion f(conf, archivo, prompter);
+  Pulsar(f, "Combo2", QStringLiteral("COM1:"));
+  Pulsar(f, "Combo2", QStringLiteral("/dev/usb/lp3"));
+  QTest::mouseClick(Control<QPushButton>(f, "Command1"), Qt::LeftButton);
+  EXPECT_EQ(Leer(archivo), QByteArray("\"/dev/usb/lp3\",1,0,0\r\n"));
 }
 
 TEST_F(FormConf, SavingWritesTheFileUpdatesTheSessionAndConfirms) {

@@ -354,10 +354,8 @@ TEST_F(VentanaVenta, PageTicketGoesToAPdfWhoseBarcodeAScannerReads) {
     EXPECT_TRUE(texto.contains(linea)) << linea.toStdString() << "\n" << texto.toStdString();
   EXPECT_LT(texto.indexOf(QStringLiteral("BOLETO: ")), texto.indexOf(QStringLiteral("CABALLO: (3)")));
 
-#ifdef VELMORA_HAVE_ZXING
   const QString png = dir.filePath(QStringLiteral("boleto"));
   const QImage imagen = test::PaginaDePdf(pdf, png);
   ASSERT_FALSE(imagen.isNull());
   EXPECT_EQ(test::LeerCodigo(imagen, ZXing::BarcodeFormat::Code128), codigo);
-#endif
 }

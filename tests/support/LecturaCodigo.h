@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
 #include "QtPrinters.h"
 
 namespace velmora::test {
@@ -26,13 +29,6 @@ inline QImage PaginaDePdf(const QString& pdf, const QString& base) {
   return QImage(base + QStringLiteral(".png"));
 }
 
-}  // namespace velmora::test
-
-#ifdef VELMORA_HAVE_ZXING
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
-
-namespace velmora::test {
 
 inline QString LeerCodigo(const QImage& imagen, ZXing::BarcodeFormat formato) {
   const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
@@ -46,4 +42,3 @@ inline QString LeerCodigo(const QImage& imagen, ZXing::BarcodeFormat formato) {
 }
 
 }  // namespace velmora::test
-#endif
