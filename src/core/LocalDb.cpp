@@ -1,6 +1,7 @@
 #include "core/LocalDb.h"
 
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -24,11 +25,12 @@ QString NombreSeguro(const DatosServidor& local) {
   return local.database;
 }
 
-QSqlDatabase Abrir(const QString& nombre, const DatosServidor& d, const QString& database) {
-  QString error;
-  if (!AbrirConexion(nombre, d.host, d.port, database, d.user, d.password, &error)) throw ErrorBD(error);
-  return QSqlDatabase::database(nombre, false);
-}
+// The report tables keep their historical zero-date defaults, which a server running MySQL 8's
+// default mode (NO_ZERO_DATE, NO_ZERO_IN_DATE) refuses to create; and a copied value that does
+// not fit must stop the report rather than be cut, which a lax server would do. So every local
+// session states its own mode instead of inheriting the server's.
+const QString kModoSqlLocal =
+    QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
 
 void Ejecutar(const QSqlDatabase& db, const QString& sql) {
   QSqlQuery q(db);
@@ -38,20 +40,35 @@ void Ejecutar(const QSqlDatabase& db, const QString& sql) {
   }
 }
 
+QSqlDatabase Abrir(const QString& nombre, const DatosServidor& d, const QString& database) {
+  QString error;
+  if (!AbrirConexion(nombre, d.host, d.port, database, d.user, d.password, &error)) throw ErrorBD(error);
+  QSqlDatabase db = QSqlDatabase::database(nombre, false);
+  Ejecutar(db, kModoSqlLocal);
+  return db;
+}
+
 const QString kAvisoTitulo = QStringLiteral("Administración del Sistema");
 
 }  // namespace
 
+// Names, order, kinds and defaults are the historical ones; widths are not. A report copies
+// central values into these tables, and several historical widths were narrower than the
+// central columns they receive (rpt_bitacora.usuario held 10 characters, so a user such as
+// "supervisor1" did not fit; its grupo held 5). Every column that receives a central value is
+// now at least as wide as its source: taquilla, grupo, usuario, tipo_motivo as in bitacora and
+// the ticket tables, ch and chipico as grupos.ch, juego as juegos.juego, caballo as
+// carreras.caballo.
 QStringList DefinicionesLocales(int variante) {
   const QString puesto = variante == 2 ? QStringLiteral("  `puesto` double NOT NULL default '0',\n")
                                        : QStringLiteral("  `puesto` varchar(15) NOT NULL DEFAULT '',\n");
   return {
       QStringLiteral("CREATE TABLE `rpt_diario` (\n"
                      "  `id_rpt` double NOT NULL auto_increment,\n"
-                     "  `ch` varchar(45) NOT NULL default '',\n"
+                     "  `ch` varchar(100) NOT NULL default '',\n"
                      "  `venta` double NOT NULL default '0',\n"
                      "  `fecha` date NOT NULL default '0000-00-00',\n"
-                     "  `chipico` varchar(45) NOT NULL default '',\n"
+                     "  `chipico` varchar(100) NOT NULL default '',\n"
                      "  `fecha_inicio` varchar(45) NOT NULL default '',\n"
                      "  `fecha_final` varchar(45) NOT NULL default '',\n"
                      "  `saldo` double NOT NULL default '0',\n"
@@ -60,7 +77,7 @@ QStringList DefinicionesLocales(int variante) {
                      "  `por_ch` double NOT NULL default '0',\n"
                      "  `por_casa` double NOT NULL default '0',\n"
                      "  `por_admin` double NOT NULL default '0',\n"
-                     "  `juego` varchar(25) NOT NULL default '',\n"
+                     "  `juego` varchar(45) NOT NULL default '',\n"
                      "  PRIMARY KEY  (`id_rpt`)\n") + kSufijo,
       QStringLiteral("CREATE TABLE `rpt_jugadas` (\n"
                      "  `id_rpt` double NOT NULL auto_increment,\n"
@@ -78,10 +95,11 @@ QStringList DefinicionesLocales(int variante) {
                          "  `estatus` int(10) unsigned NOT NULL default '0',\n"
                          "  `porcobrar` double NOT NULL default '0',\n"
                          "  `cobradoreal` double NOT NULL default '0',\n"
-                         "  `juego` varchar(25) NOT NULL default '',\n"
+                         "  `juego` varchar(45) NOT NULL default '',\n"
                          "  PRIMARY KEY  (`id_rpt`)\n") + kSufijo,
-      // bdlocal2: set to 1 when the clerk declined to create the report database on this
-      // PC, so that the prompt stops asking.
+      // bdlocal2 once held the clerk's No to the report database prompt. Nothing reads it now:
+      // a PC without this database had nowhere to keep that answer, which lives in the PC's
+      // state file instead. Databases already in use carry the column, so new ones keep it too.
       QStringLiteral("CREATE TABLE `conf_local` (\n"
                      "  `id` int(11) NOT NULL default '0',\n"
                      "  `impresion` int(11) NOT NULL default '0',\n"
@@ -101,15 +119,15 @@ QStringList DefinicionesLocales(int variante) {
                      "  `carrera` int(11) NOT NULL default '0',\n"
                      "  `caballo` int(11) NOT NULL default '0',\n"
                      "  `ganadores` double NOT NULL default '0',\n"
-                     "  `taquilla` char(15) NOT NULL default '',\n"
-                     "  `grupo` char(5) NOT NULL default '',\n"
+                     "  `taquilla` char(45) NOT NULL default '',\n"
+                     "  `grupo` char(45) NOT NULL default '',\n"
                      "  `hora` varchar(15) NOT NULL default '',\n"
                      "  `fecha` date NOT NULL default '0000-00-00',\n"
                      "  `nu_boleto` varchar(25) NOT NULL default '',\n"
                      "  `cobrado` double NOT NULL default '0',\n"
                      "  `motivo` varchar(255) NOT NULL default '',\n"
-                     "  `usuario` varchar(10) NOT NULL default '',\n"
-                     "  `tipo_motivo` varchar(15) NOT NULL default '',\n"
+                     "  `usuario` varchar(45) NOT NULL default '',\n"
+                     "  `tipo_motivo` varchar(45) NOT NULL default '',\n"
                      "  `fecha_inicio` varchar(45) NOT NULL default '',\n"
                      "  `fecha_final` varchar(45) NOT NULL default '',\n"
                      "  `estatus` int(11) NOT NULL default '0',\n"
@@ -120,42 +138,42 @@ QStringList DefinicionesLocales(int variante) {
       QStringLiteral("CREATE TABLE `rpt_dividendos` (\n"
                      "  `id` double NOT NULL auto_increment,\n"
                      "  `fecha` varchar(45) NOT NULL default '',\n"
-                     "  `caballo` varchar(45) NOT NULL default '',\n"
+                     "  `caballo` varchar(60) NOT NULL default '',\n"
                      "  `num_cab` int(11) NOT NULL default '0',\n"
                      "  `dividendo` double NOT NULL default '0',\n"
-                     "  `ch` varchar(45) NOT NULL default '',\n"
+                     "  `ch` varchar(100) NOT NULL default '',\n"
                      "  `carrera` int(11) NOT NULL default '0',\n"
                      "  PRIMARY KEY  (`id`)\n") + kSufijo,
       QStringLiteral("CREATE TABLE `rpt_resultadoscarreras` (\n"
                      "  `id` double NOT NULL auto_increment,\n"
-                     "  `ch` varchar(45) NOT NULL default '',\n"
+                     "  `ch` varchar(100) NOT NULL default '',\n"
                      "  `fecha` varchar(45) NOT NULL default '',\n"
                      "  `carrera` int(11) NOT NULL default '0',\n"
                      "  `jugado` double NOT NULL default '0',\n"
                      "  `cobrado` double NOT NULL default '0',\n"
                      "  `total` double NOT NULL default '0',\n"
                      "  `monto_porpagar` double NOT NULL default '0',\n"
-                     "  `juego` varchar(25) NOT NULL default '',\n"
+                     "  `juego` varchar(45) NOT NULL default '',\n"
                      "  PRIMARY KEY  (`id`)\n") + kSufijo,
       QStringLiteral("CREATE TABLE `rpt_resultadostaqs` (\n"
                      "  `id` double NOT NULL auto_increment,\n"
-                     "  `ch` varchar(45) NOT NULL default '',\n"
+                     "  `ch` varchar(100) NOT NULL default '',\n"
                      "  `fecha` varchar(45) NOT NULL default '',\n"
                      "  `jugado` double NOT NULL default '0',\n"
                      "  `cobrado` double NOT NULL default '0',\n"
                      "  `total` double NOT NULL default '0',\n"
                      "  `taquilla` varchar(45) NOT NULL default '',\n"
                      "  `monto_porpagar` double NOT NULL default '0',\n"
-                     "  `juego` varchar(25) NOT NULL default '',\n"
+                     "  `juego` varchar(45) NOT NULL default '',\n"
                      "  PRIMARY KEY  (`id`)\n") + kSufijo,
       QStringLiteral("CREATE TABLE `rpt_caballos_tf` (\n"
                      "  `integer` int(11) NOT NULL auto_increment,\n"
                      "  `carrera` int(11) NOT NULL default '0',\n"
                      "  `numero` int(11) NOT NULL default '0',\n"
-                     "  `caballo` varchar(45) NOT NULL default '',\n"
+                     "  `caballo` varchar(60) NOT NULL default '',\n"
                      "  `valor` double NOT NULL default '0',\n"
                      "  `valor_tabla` double NOT NULL default '0',\n"
-                     "  `ch` varchar(45) NOT NULL default '',\n"
+                     "  `ch` varchar(100) NOT NULL default '',\n"
                      "  `fecha` varchar(15) NOT NULL default '',\n"
                      "  PRIMARY KEY  (`integer`)\n") + kSufijo,
   };
@@ -207,24 +225,20 @@ QSqlDatabase DbLocal() {
 
 namespace {
 
-// Whether this PC's clerk already declined to create the report database.
-bool YaRehusado(const DatosServidor& local) {
-  try {
-    QSqlDatabase db = Abrir(kConexionCreacion, local, NombreSeguro(local));
-    const QVariant v = ValorUnico(db, QStringLiteral("SELECT bdlocal2 FROM conf_local WHERE id = 1"));
-    return v.toInt() == 1;
-  } catch (const ErrorBD&) {
-    return false;
-  }
+const QString kClaveRehuso = QStringLiteral("bd_local/rehusada");
+
+// The clerk's No is kept in the PC's state file, which exists whether or not the report
+// database does. A file that cannot be read or written only means the prompt asks again.
+bool YaRehusado(const QString& archivoEstado) {
+  if (archivoEstado.isEmpty()) return false;
+  return QSettings(archivoEstado, QSettings::IniFormat).value(kClaveRehuso, 0).toInt() == 1;
 }
 
-void RecordarRehuso(const DatosServidor& local) {
-  // Recorded where the report database exists; without it there is nowhere to keep it.
-  try {
-    QSqlDatabase db = Abrir(kConexionCreacion, local, NombreSeguro(local));
-    EjecutarSql(db, QStringLiteral("UPDATE conf_local SET bdlocal2 = 1"));
-  } catch (const ErrorBD&) {
-  }
+void RecordarRehuso(const QString& archivoEstado) {
+  if (archivoEstado.isEmpty()) return;
+  QSettings s(archivoEstado, QSettings::IniFormat);
+  s.setValue(kClaveRehuso, 1);
+  s.sync();
 }
 
 void AvisarFallo(Prompter& p, const QString& que, const ErrorBD& e) {
@@ -233,15 +247,16 @@ void AvisarFallo(Prompter& p, const QString& que, const ErrorBD& e) {
 
 }  // namespace
 
-bool PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QString& ipSecundaria) {
-  if (YaRehusado(local)) return false;
+SolicitudBDLocal PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QString& ipSecundaria,
+                                          const QString& archivoEstado) {
+  if (YaRehusado(archivoEstado)) return SolicitudBDLocal::YaRehusada;
   if (!p.PreguntarSi(QStringLiteral("Este Usuario Requiere crear las credenciales para los reportes desea hacerlo? "),
                      QStringLiteral("Confirmar Requerimiento"))) {
-    RecordarRehuso(local);
-    return false;
+    RecordarRehuso(archivoEstado);
+    return SolicitudBDLocal::NoCreada;
   }
   const std::optional<QString> clave = p.Pedir(QStringLiteral("INGRESE LA CLAVE"), QStringLiteral("CONFIRMACION"));
-  if (!clave || (*clave != kCodigoCreacion && *clave != kCodigoRecreacion)) return false;
+  if (!clave || (*clave != kCodigoCreacion && *clave != kCodigoRecreacion)) return SolicitudBDLocal::NoCreada;
   try {
     if (*clave == kCodigoCreacion) {
       CrearBDLocal(local, 1, ipSecundaria);
@@ -251,7 +266,7 @@ bool PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QSt
     }
   } catch (const ErrorBD& e) {
     AvisarFallo(p, QStringLiteral("No se pudo crear la base de datos local de reportes."), e);
-    return false;
+    return SolicitudBDLocal::NoCreada;
   }
   p.Aviso({QStringLiteral("La BD ha sido creada con exito"), QStringLiteral("SISTEMA"), Icono::Informacion});
   try {
@@ -259,7 +274,7 @@ bool PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QSt
   } catch (const ErrorBD& e) {
     AvisarFallo(p, QStringLiteral("No se pudo conectar con la base de datos local de reportes."), e);
   }
-  return true;
+  return SolicitudBDLocal::Creada;
 }
 
 void ComandoBorrarBDLocal(Prompter& p, const DatosServidor& local, const QString& ipSecundaria) {

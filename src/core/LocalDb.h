@@ -1,7 +1,7 @@
 #pragma once
 // The local report database of this PC: its creation in two variants, its drop, the
 // local connection, and the two interactive flows that use them (the access-code prompt
-// after a failed login and the "Borrar BD Local" command).
+// after a supervisor's login finds no report database and the "Borrar BD Local" command).
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -21,15 +21,25 @@ inline const QString kCodigoRecreacion = QStringLiteral("61729");
 QStringList DefinicionesLocales(int variante);
 QString InsertConfLocal();
 
-// Each throws ErrorBD with the server's text on failure.
+// Each throws ErrorBD with the server's text on failure. Their sessions use a strict SQL mode
+// of their own, whatever the server's default: a value too long for its column is an error
+// on the "local" connection, never cut short.
 void CrearBDLocal(const DatosServidor& local, int variante, const QString& ipSecundaria);
 void BorrarBDLocal(const DatosServidor& local);
 // Opens the "local" connection on the report database and checks that its tables answer.
 void ConectarLocal(const DatosServidor& local);
 QSqlDatabase DbLocal();
 
-// The guarded prompt shown when a login fails. Returns true when it created the database.
-bool PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QString& ipSecundaria);
+enum class SolicitudBDLocal {
+  Creada,      // created (and connected, or the clerk was told why not)
+  NoCreada,    // the clerk said No, gave no valid code, or the creation failed and was shown
+  YaRehusada,  // this PC said No before: nothing was asked
+};
+
+// The guarded prompt shown when a supervisor's login finds no report database. A No is kept
+// in the PC's state file (an INI file; empty = nowhere to keep it) and stops later prompts.
+SolicitudBDLocal PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QString& ipSecundaria,
+                                          const QString& archivoEstado);
 
 // The main window's "Borrar BD Local": confirm, drop, re-create (variant 1), reconnect.
 void ComandoBorrarBDLocal(Prompter& p, const DatosServidor& local, const QString& ipSecundaria);

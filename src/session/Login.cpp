@@ -8,6 +8,22 @@
 
 namespace velmora {
 
+Mensaje MensajeErrorIngreso(const ErrorIngreso& e) {
+  QString que;
+  switch (e.tipo) {
+    case ErrorIngreso::Tipo::Central:
+      que = QStringLiteral("No se pudo completar el ingreso.");
+      break;
+    case ErrorIngreso::Tipo::Registro:
+      que = QStringLiteral("No se pudo registrar el ingreso del usuario en el servidor central.");
+      break;
+    case ErrorIngreso::Tipo::BDLocal:
+      que = QStringLiteral("No se pudo abrir la base de datos local de reportes de esta PC.");
+      break;
+  }
+  return {que + QStringLiteral("\n\n") + e.detalle, kTituloInicioSesion, Icono::Error};
+}
+
 int VersionMinima(const Configuracion& k, const QString& nivel) {
   if (nivel == nivel::Supervisor || nivel == nivel::Socio) return k.vmg;
   if (nivel == nivel::Visor) return k.vmp;
@@ -19,7 +35,9 @@ ResultadoIngreso VerificarIngreso(ConexionCentral& central, const DatosServidor&
   try {
     const Configuracion k = central.CargarConfiguracion();
     // A missing settings row is a run-time error of the login like any failed read.
-    if (k.vacia) return ErrorIngreso{QStringLiteral("la tabla configuracion no tiene fila")};
+    if (k.vacia)
+      return ErrorIngreso{ErrorIngreso::Tipo::Central,
+                          QStringLiteral("La tabla configuracion del servidor central no tiene ninguna fila.")};
 
     const std::optional<FilaUsuario> fila = BuscarUsuario(central.Db(), usuario);
     if (!fila) return IngresoRechazado{{kUsuarioNoValido, kTituloInicioSesion, Icono::Error}};
@@ -41,7 +59,10 @@ ResultadoIngreso VerificarIngreso(ConexionCentral& central, const DatosServidor&
                           QStringLiteral("Actualizar"), Icono::Error}};
 
     const std::optional<FilaGrupo> grupo = BuscarGrupo(central.Db(), fila->grupo);
-    if (!grupo) return ErrorIngreso{QStringLiteral("el grupo %1 no existe").arg(fila->grupo)};
+    if (!grupo)
+      return ErrorIngreso{
+          ErrorIngreso::Tipo::Central,
+          QStringLiteral("El grupo \"%1\" del usuario no existe en el servidor central.").arg(fila->grupo)};
 
     Sesion s;
     s.usuario = fila->usuario;
@@ -60,10 +81,16 @@ ResultadoIngreso VerificarIngreso(ConexionCentral& central, const DatosServidor&
     s.mostrar_pt = grupo->mostrar_pt;
     s.mostrar_td = grupo->mostrar_td;
 
-    if (s.nivel == nivel::Supervisor) ConectarLocal(local);
+    if (s.nivel == nivel::Supervisor) {
+      try {
+        ConectarLocal(local);
+      } catch (const ErrorBD& e) {
+        return ErrorIngreso{ErrorIngreso::Tipo::BDLocal, e.Texto()};
+      }
+    }
     return IngresoAceptado{s, k};
   } catch (const ErrorBD& e) {
-    return ErrorIngreso{e.Texto()};
+    return ErrorIngreso{ErrorIngreso::Tipo::Central, e.Texto()};
   }
 }
 

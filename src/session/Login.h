@@ -28,9 +28,17 @@ struct IngresoRechazado {
   Mensaje mensaje;
 };
 
-// A statement or the local report database failed: the window offers to create that database.
+// The login could not be completed; the window stays. Only a supervisor's missing report
+// database leads to the offer to create it: the central server's failures are not local
+// database problems and are always shown.
 struct ErrorIngreso {
-  QString detalle;
+  enum class Tipo {
+    Central,   // a failed central statement, no configuracion row, the user's group missing
+    Registro,  // the login record in usuarios was not written
+    BDLocal,   // the local report database did not open (ConectarLocal)
+  };
+  Tipo tipo = Tipo::Central;
+  QString detalle;  // the server's text, or what was missing
 };
 
 using ResultadoIngreso = std::variant<IngresoAceptado, IngresoRechazado, FinPrograma, ErrorIngreso>;
@@ -38,6 +46,9 @@ using ResultadoIngreso = std::variant<IngresoAceptado, IngresoRechazado, FinProg
 inline const QString kTituloInicioSesion = QStringLiteral("Inicio de sesión");
 inline const QString kUsuarioNoValido = QStringLiteral("EL usuario ó la clave no es válida. Vuelva a intentarlo");
 inline const QString kClaveNoValida = QStringLiteral("La contraseña no es válida. Vuelva a intentarlo");
+
+// The message that tells the clerk why the login failed: what failed, then the detail.
+Mensaje MensajeErrorIngreso(const ErrorIngreso& e);
 
 // The minimum program version a level must have: vmg, vmp or vmt.
 int VersionMinima(const Configuracion& k, const QString& nivel);

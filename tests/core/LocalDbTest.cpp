@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "DbFixture.h"
@@ -35,6 +37,34 @@ class LocalDbTest : public ::testing::Test {
 
   DatosServidor local_;
   ScriptedPrompter p_;
+  QTemporaryDir dir_;
+  QString estado_ = dir_.filePath(QStringLiteral("estado.ini"));
+};
+
+// The server's default mode for new sessions, changed for one scope. Other test programs may
+// connect meanwhile, so the scope is kept as short as the check allows.
+class ModoGlobal {
+ public:
+  explicit ModoGlobal(const QString& modo) {
+    const DatosServidor s = ServidorPrueba();
+    QString error;
+    if (!AbrirConexion(kNombre, s.host, s.port, QString(), s.user, s.password, &error)) throw ErrorBD(error);
+    antes_ = ValorUnico(Db(), QStringLiteral("SELECT @@GLOBAL.sql_mode")).toString();
+    EjecutarSql(Db(), QStringLiteral("SET GLOBAL sql_mode = ?"), {modo});
+  }
+  ~ModoGlobal() {
+    try {
+      EjecutarSql(Db(), QStringLiteral("SET GLOBAL sql_mode = ?"), {antes_});
+    } catch (const ErrorBD& e) {
+      ADD_FAILURE() << "the server's sql_mode was not restored: " << e.Texto().toStdString();
+    }
+    CerrarConexion(kNombre);
+  }
+
+ private:
+  static QSqlDatabase Db() { return QSqlDatabase::database(kNombre, false); }
+  inline static const QString kNombre = QStringLiteral("modo_global");
+  QString antes_;
 };
 
 }  // namespace
@@ -47,14 +77,14 @@ TEST_F(LocalDbTest, CreatingTwiceFailsAndTheRecreationCodeDropsFirst) {
   // The creation code on a PC that has the database: the server's error is shown, no crash.
   p_.respuestas << Respuesta::Si;
   p_.entradas << QStringLiteral("90817");
-  EXPECT_FALSE(PedirCredencialesLocales(p_, local_, QStringLiteral("10.0.0.2")));
+  EXPECT_EQ(PedirCredencialesLocales(p_, local_, QStringLiteral("10.0.0.2"), estado_), SolicitudBDLocal::NoCreada);
   EXPECT_TRUE(p_.cajas.last().texto.contains(QStringLiteral("exists")));
   EXPECT_EQ(p_.cajas.last().icono, Icono::Error);
 
   p_.Limpiar();
   p_.respuestas << Respuesta::Si;
   p_.entradas << QStringLiteral("61729");
-  EXPECT_TRUE(PedirCredencialesLocales(p_, local_, QStringLiteral("10.0.0.3")));
+  EXPECT_EQ(PedirCredencialesLocales(p_, local_, QStringLiteral("10.0.0.3"), estado_), SolicitudBDLocal::Creada);
   ASSERT_EQ(p_.cajas.size(), 3);
   EXPECT_EQ(p_.cajas[0].texto, QStringLiteral("Este Usuario Requiere crear las credenciales para los reportes desea hacerlo? "));
   EXPECT_EQ(p_.cajas[0].titulo, QStringLiteral("Confirmar Requerimiento"));
@@ -104,20 +134,126 @@ TEST_F(LocalDbTest, DefaultSettingsRowOfThisPc) {
   EXPECT_EQ(f["grupo"].toString(), QString());
 }
 
-TEST_F(LocalDbTest, NoToThePromptIsRememberedAndOtherCodesDoNothing) {
-  CrearBDLocal(local_, 1, QString());
-  p_.respuestas << Respuesta::Si;
-  p_.entradas << QStringLiteral("12345");
-  EXPECT_FALSE(PedirCredencialesLocales(p_, local_, QString()));
-  EXPECT_EQ(p_.cajas.size(), 2);  // question and input box, nothing else
+TEST_F(LocalDbTest, NoIsKeptInThePcStateFileEvenWithoutTheLocalDatabase) {
+  QFile archivo(dir_.filePath(QStringLiteral("no_es_carpeta")));
+  ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+  archivo.close();
+  struct Caso {
+    const char* que;
+    QString estado;
+    bool recordado;
+  } casos[] = {
+      {"writable state file", estado_, true},
+      {"state file below a plain file", archivo.fileName() + QStringLiteral("/estado.ini"), false},
+      {"no state file configured", QString(), false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    // A wrong code is no answer: nothing is created and the next login asks again.
+    p_.Limpiar();
+    p_.respuestas << Respuesta::Si;
+    p_.entradas << QStringLiteral("12345");
+    EXPECT_EQ(PedirCredencialesLocales(p_, local_, QString(), c.estado), SolicitudBDLocal::NoCreada);
+    EXPECT_EQ(p_.cajas.size(), 2);  // question and input box, nothing else
 
-  p_.Limpiar();
-  p_.respuestas << Respuesta::No;
-  EXPECT_FALSE(PedirCredencialesLocales(p_, local_, QString()));
-  EXPECT_EQ(ValorUnico(Abrir(), QStringLiteral("SELECT bdlocal2 FROM conf_local")).toInt(), 1);
-  p_.Limpiar();
-  EXPECT_FALSE(PedirCredencialesLocales(p_, local_, QString()));
-  EXPECT_TRUE(p_.cajas.isEmpty());
+    p_.Limpiar();
+    p_.respuestas << Respuesta::No;
+    EXPECT_EQ(PedirCredencialesLocales(p_, local_, QString(), c.estado), SolicitudBDLocal::NoCreada);
+    EXPECT_EQ(p_.cajas.size(), 1);
+
+    // Where the answer could not be kept the clerk is simply asked again.
+    p_.Limpiar();
+    EXPECT_EQ(PedirCredencialesLocales(p_, local_, QString(), c.estado),
+              c.recordado ? SolicitudBDLocal::YaRehusada : SolicitudBDLocal::NoCreada);
+    EXPECT_EQ(p_.cajas.size(), c.recordado ? 0 : 1);
+  }
+  EXPECT_THROW(ConectarLocal(local_), ErrorBD);  // still no report database
+}
+
+TEST_F(LocalDbTest, CreatedUnderStrictOrLaxServerDefaultsAndRefusesWhatDoesNotFit) {
+  const QString mysql8 = QStringLiteral(
+      "ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,ERROR_FOR_DIVISION_BY_ZERO,"
+      "NO_ENGINE_SUBSTITUTION");
+  for (const QString& modo : {mysql8, QString()}) {
+    SCOPED_TRACE("server default: " + modo.toStdString());
+    BorrarBase(local_.database);
+    {
+      const ModoGlobal global(modo);
+      ASSERT_NO_THROW(CrearBDLocal(local_, 1, QString()));
+      ASSERT_NO_THROW(ConectarLocal(local_));
+    }
+    const QSqlDatabase db = DbLocal();
+    // A report row may leave its dates at the tables' zero default.
+    EjecutarSql(db, QStringLiteral("INSERT INTO rpt_diario (ch) VALUES (?)"), {QStringLiteral("CENTRO G1")});
+    EjecutarSql(db, QStringLiteral("INSERT INTO rpt_bitacora (usuario) VALUES (?)"), {QString(45, u'u')});
+    // One character more than the column holds is an error, not a shortened copy.
+    EXPECT_THROW(EjecutarSql(db, QStringLiteral("INSERT INTO rpt_bitacora (usuario) VALUES (?)"), {QString(46, u'u')}),
+                 ErrorBD);
+    EXPECT_EQ(ValorUnico(db, QStringLiteral("SELECT COUNT(*) FROM rpt_bitacora")).toInt(), 1);
+  }
+}
+
+TEST_F(LocalDbTest, EveryCopiedColumnIsAtLeastAsWideAsItsCentralSource) {
+  const DatosServidor central = CrearCentral(NombreUnico(QStringLiteral("vt")));
+  CrearBDLocal(local_, 1, QString());
+  struct Caso {
+    const char *tabla, *columna, *origen, *columnaOrigen;
+  } casos[] = {
+      {"rpt_jugadas", "boleto", "ma_principal", "nu_boleto"},
+      {"rpt_jugadas", "boleto", "ventas", "nu_boleto"},
+      {"rpt_jugadas", "ch", "ma_principal", "taquilla"},
+      {"rpt_jugadas", "ch", "ventas", "taquilla"},
+      {"rpt_jugadas", "grupo", "ventas", "grupo"},
+      {"rpt_jugadas", "juego", "juegos", "juego"},
+      {"rpt_diario", "ch", "grupos", "ch"},
+      {"rpt_diario", "chipico", "grupos", "ch"},
+      {"rpt_diario", "juego", "juegos", "juego"},
+      {"rpt_bitacora", "taquilla", "bitacora", "taquilla"},
+      {"rpt_bitacora", "grupo", "bitacora", "grupo"},
+      {"rpt_bitacora", "hora", "bitacora", "hora"},
+      {"rpt_bitacora", "nu_boleto", "bitacora", "nu_boleto"},
+      {"rpt_bitacora", "motivo", "bitacora", "motivo"},
+      {"rpt_bitacora", "usuario", "bitacora", "usuario"},
+      {"rpt_bitacora", "usuario", "usuarios", "usuario"},
+      {"rpt_bitacora", "tipo_motivo", "bitacora", "tipo_motivo"},
+      {"rpt_resultadostaqs", "taquilla", "ma_principal", "taquilla"},
+      {"rpt_resultadostaqs", "taquilla", "ventas", "taquilla"},
+      {"rpt_resultadostaqs", "ch", "grupos", "ch"},
+      {"rpt_resultadostaqs", "juego", "juegos", "juego"},
+      {"rpt_resultadoscarreras", "ch", "grupos", "ch"},
+      {"rpt_resultadoscarreras", "juego", "juegos", "juego"},
+      {"rpt_dividendos", "caballo", "carreras", "caballo"},
+      {"rpt_dividendos", "ch", "grupos", "ch"},
+      {"rpt_caballos_tf", "caballo", "carreras", "caballo"},
+      {"rpt_caballos_tf", "ch", "grupos", "ch"},
+  };
+  // The most characters a column's value takes as text: its length for text, "-838:59:59"
+  // (plus the fraction) for a time.
+  auto ancho = [&](const QString& base, const char* tabla, const char* columna) {
+    const auto f = Filas(Abrir(),
+                         QStringLiteral("SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, DATETIME_PRECISION "
+                                        "FROM information_schema.COLUMNS "
+                                        "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                         {base, QString::fromLatin1(tabla), QString::fromLatin1(columna)});
+    if (f.size() != 1) {
+      ADD_FAILURE() << "no column " << base.toStdString() << "." << tabla << "." << columna;
+      return -1;
+    }
+    const QString tipo = f[0]["DATA_TYPE"].toString();
+    if (tipo == QStringLiteral("time")) {
+      const int fraccion = f[0]["DATETIME_PRECISION"].toInt();
+      return 10 + (fraccion > 0 ? fraccion + 1 : 0);
+    }
+    return f[0]["CHARACTER_MAXIMUM_LENGTH"].isNull() ? -1 : f[0]["CHARACTER_MAXIMUM_LENGTH"].toInt();
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.tabla) + "." + c.columna + " <- " + c.origen + "." + c.columnaOrigen);
+    const int local = ancho(local_.database, c.tabla, c.columna);
+    const int origen = ancho(central.database, c.origen, c.columnaOrigen);
+    EXPECT_GT(origen, 0);
+    EXPECT_GE(local, origen);
+  }
+  BorrarBase(central.database);
 }
 
 TEST_F(LocalDbTest, DeleteCommandRecreatesTheFirstVariantEmpty) {

@@ -1,7 +1,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
+#include <functional>
 
 #include "SesionFixture.h"
 #include "core/Codes.h"
@@ -236,6 +239,95 @@ TEST_F(LoginTest, ASupervisorWithoutLocalDatabaseIsOfferedToCreateIt) {
   EXPECT_TRUE(DbLocal().isOpen());
 }
 
+TEST_F(LoginTest, DecliningTheReportDatabaseStopsThePromptOnAPcWithoutIt) {
+  const QString pregunta =
+      QStringLiteral("Este Usuario Requiere crear las credenciales para los reportes desea hacerlo? ");
+  Usuario(QStringLiteral("super"), QStringLiteral("1234"), nivel::Supervisor, QStringLiteral("G1"));
+  prompter.respuestas << Respuesta::No;
+  EXPECT_EQ(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr);
+  EXPECT_EQ(prompter.Textos(), QStringList{pregunta});
+
+  // Later attempts, in this window or after a restart, are not asked again, but the clerk is
+  // told why the supervisor cannot enter.
+  for (bool reinicio : {false, true}) {
+    SCOPED_TRACE(reinicio ? "new login window" : "same login window");
+    if (reinicio) delete login;
+    prompter.Limpiar();
+    EXPECT_EQ(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr);
+    ASSERT_EQ(prompter.cajas.size(), 1);
+    EXPECT_TRUE(prompter.cajas[0].texto.startsWith(
+        QStringLiteral("No se pudo abrir la base de datos local de reportes de esta PC.\n\n")))
+        << prompter.cajas[0].texto.toStdString();
+    EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("Inicio de sesión"));
+    EXPECT_EQ(prompter.cajas[0].icono, Icono::Error);
+    EXPECT_TRUE(login->isVisible());
+  }
+  EXPECT_EQ(FilaUsuario(QStringLiteral("super"))["mac"].toString(), QString());
+
+  // The answer only concerned the prompt: once the database exists the supervisor enters.
+  CrearLocal();
+  prompter.Limpiar();
+  EXPECT_NE(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr)
+      << prompter.Textos().join(u'|').toStdString();
+  EXPECT_EQ(terminado, 0);
+}
+
+TEST_F(LoginTest, LoginFailuresReachTheClerkAfterThisPcDeclinedTheReportDatabase) {
+  Usuario(QStringLiteral("super"), QStringLiteral("1234"), nivel::Supervisor, QStringLiteral("G1"));
+  prompter.respuestas << Respuesta::No;
+  EXPECT_EQ(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr);
+  ASSERT_EQ(prompter.cajas.size(), 1);  // the prompt, answered No
+
+  auto sql = [this](const QString& texto) {
+    QSqlQuery q(Db());
+    ASSERT_TRUE(q.exec(texto)) << q.lastError().text().toStdString();
+  };
+  const QString ingreso = QStringLiteral("No se pudo completar el ingreso.\n\n");
+  struct Caso {
+    const char* que;
+    QString usuario, grupo;
+    std::function<void()> romper, arreglar;
+    QString texto;  // the message begins with it
+  } casos[] = {
+      {"the user's group has no row", QStringLiteral("sin_grupo"), QStringLiteral("G9"), [] {},
+       [this] { Grupo(QStringLiteral("G9")); },
+       ingreso + QStringLiteral("El grupo \"G9\" del usuario no existe en el servidor central.")},
+      {"configuracion is empty", QStringLiteral("sin_dia"), QStringLiteral("G1"),
+       [&] { sql(QStringLiteral("DELETE FROM configuracion")); }, [this] { ConfiguracionDia(kHoy, 1); },
+       ingreso + QStringLiteral("La tabla configuracion del servidor central no tiene ninguna fila.")},
+      {"the login record is refused", QStringLiteral("sin_registro"), QStringLiteral("G1"),
+       [&] {
+         sql(QStringLiteral("CREATE TRIGGER no_registrar BEFORE UPDATE ON usuarios FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'registro de ingreso bloqueado'"));
+       },
+       [&] { sql(QStringLiteral("DROP TRIGGER no_registrar")); },
+       QStringLiteral("No se pudo registrar el ingreso del usuario en el servidor central.\n\n"
+                      "registro de ingreso bloqueado")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    Usuario(c.usuario, QStringLiteral("1234"), nivel::Taquilla, c.grupo);
+    c.romper();
+    prompter.Limpiar();
+    EXPECT_EQ(Ingresar(c.usuario, QStringLiteral("1234")), nullptr);
+    ASSERT_EQ(prompter.cajas.size(), 1) << prompter.Textos().join(u'|').toStdString();
+    EXPECT_TRUE(prompter.cajas[0].texto.startsWith(c.texto)) << prompter.cajas[0].texto.toStdString();
+    EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("Inicio de sesión"));
+    EXPECT_EQ(prompter.cajas[0].icono, Icono::Error);
+    EXPECT_EQ(FilaUsuario(c.usuario)["mac"].toString(), QString());
+    EXPECT_EQ(terminado, 0);
+
+    // The window stays usable: once the fault is mended the same attempt goes through.
+    ASSERT_TRUE(login->isVisible());
+    c.arreglar();
+    prompter.Limpiar();
+    Form_MenuPrincipal* menu = Ingresar(c.usuario, QStringLiteral("1234"));
+    EXPECT_NE(menu, nullptr) << prompter.Textos().join(u'|').toStdString();
+    delete menu;
+    delete login;
+  }
+}
+
 TEST_F(LoginTest, WithoutPublicAddressTheClerkIsWarnedAndTheLoginCompletes) {
   entorno->ip.clear();
   Usuario(QStringLiteral("taquilla1"), QStringLiteral("1234"), nivel::Taquilla, QStringLiteral("G1"),
@@ -282,9 +374,15 @@ TEST_F(LoginTest, AnUnreachableServerIsReportedAndTheWindowStaysUsable) {
   prompter.Limpiar();
   login->show();
   EXPECT_EQ(Ingresar(QStringLiteral("taquilla1"), QStringLiteral("1234")), nullptr);
-  // The attempt fails into the local report database prompt (answered No).
-  EXPECT_TRUE(prompter.Textos().contains(
-      QStringLiteral("Este Usuario Requiere crear las credenciales para los reportes desea hacerlo? ")));
+  // The attempt tries the connection again (its message once more), then says why the login
+  // failed: a central failure is no reason to offer a local report database.
+  ASSERT_EQ(prompter.cajas.size(), 2) << prompter.Textos().join(u'|').toStdString();
+  EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("CONEXION CON EL SERVIDOR"));
+  const QString ingreso = QStringLiteral("No se pudo completar el ingreso.\n\n");
+  EXPECT_TRUE(prompter.cajas[1].texto.startsWith(ingreso));
+  EXPECT_GT(prompter.cajas[1].texto.size(), ingreso.size());  // with the server's reason
+  EXPECT_EQ(prompter.cajas[1].titulo, QStringLiteral("Inicio de sesión"));
+  EXPECT_EQ(prompter.cajas[1].icono, Icono::Error);
   EXPECT_TRUE(login->isVisible());
   EXPECT_EQ(terminado, 0);
   delete login;

@@ -40,6 +40,7 @@ class SesionTest : public CentralTest {
     inst.central = Central();
     inst.local = ServidorPrueba(NombreUnico(QStringLiteral("bdl")));
     inst.archivoImpresion = dir_.filePath(QStringLiteral("TPD2.bin"));
+    inst.archivoEstado = dir_.filePath(QStringLiteral("estado.ini"));
     estado = std::make_unique<AppState>(inst, prompter, reloj);
     estado->pc = entorno;
     estado->terminarPrograma = [this] { ++terminado; };
