@@ -199,7 +199,7 @@ void VentanaDeVenta(const Servidor& s, int indice, int intentos, std::latch& sal
       try {
         const auto t0 = std::chrono::steady_clock::now();
         auto r = venta.Revisar(e, k, cupo);
-        std::variant<Rechazo, VentaHecha> c;
+        std::variant<Rechazo, VentaHecha, VentaIncierta> c;
         if (auto* p = std::get_if<PropuestaTabla>(&r))
           c = venta.Confirmar(*p, cupo);
         else
@@ -209,6 +209,8 @@ void VentanaDeVenta(const Servidor& s, int indice, int intentos, std::latch& sal
           ++out.vendidos;
           out.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
           out.sentencias.push_back(venta.Sentencias() - antes);
+        } else if (std::holds_alternative<VentaIncierta>(c)) {
+          throw ErrorBD(std::get<VentaIncierta>(c).error);
         } else {
           ++out.rechazados;
           if (std::holds_alternative<PropuestaTabla>(r)) ++out.rechazadosAlConfirmar;

@@ -58,10 +58,13 @@ Configuracion LeerConfiguracion(const QSqlDatabase& db) {
 ConexionCentral::ConexionCentral(DatosServidor datos, Prompter& prompter, QString nombre)
     : datos_(std::move(datos)), prompter_(prompter), nombre_(std::move(nombre)) {}
 
-bool ConexionCentral::Conectar() {
+bool ConexionCentral::Reabrir() {
   QString error;
-  if (AbrirConexion(nombre_, datos_.host, datos_.port, datos_.database, datos_.user, datos_.password, &error))
-    return true;
+  return AbrirConexion(nombre_, datos_.host, datos_.port, datos_.database, datos_.user, datos_.password, &error);
+}
+
+bool ConexionCentral::Conectar() {
+  if (Reabrir()) return true;
   prompter_.Mostrar(QStringLiteral(" HA OCURRIDO UN ERROR CON LA CONEXIÓN, REVISE LA CONEXION DE INTERNET "),
                     QStringLiteral("CONEXION CON EL SERVIDOR"), Icono::Error, Botones::AceptarCancelar);
   return false;

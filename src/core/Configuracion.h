@@ -58,6 +58,8 @@ class ConexionCentral {
   // ConectarCentral: (re)opens the connection; on failure shows the connection message
   // once and returns false. The caller goes on either way, as the counter always has.
   bool Conectar();
+  // The same without the message, for a caller that tells the clerk in its own words.
+  bool Reabrir();
   QSqlDatabase Db() const;
   const DatosServidor& Datos() const { return datos_; }
   const QString& Nombre() const { return nombre_; }

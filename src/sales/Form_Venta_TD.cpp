@@ -253,6 +253,7 @@ void Form_Venta_TD::Construir() {
 }
 
 void Form_Venta_TD::Cargar() {
+  const auto turno = guardia_.Entrar();
   // The design colours of the entry area, those of Tabla Dinámica; no game button is lit yet.
   const PresentacionJuego diseno = Presentacion(kTablaDinamica);
   Fondo(Label1_0_, diseno.color, kBlanco);
@@ -292,11 +293,12 @@ void Form_Venta_TD::Cargar() {
   } catch (const ErrorBD&) {
   }
   Timer1_->start();
-  Timer1_Timer();
+  SondearCarrera();
   NewJugada();
 }
 
 void Form_Venta_TD::ElegirJuego(int juego, bool porMenu) {
+  const auto turno = guardia_.Entrar();
   Frame_Valores_->hide();
   if (auto m = PermisoJuego(estado_.sesion, juego)) {
     estado_.prompter.Aviso(*m);
@@ -332,7 +334,12 @@ void Form_Venta_TD::ElegirMoneda(int indice) {
 }
 
 void Form_Venta_TD::Timer1_Timer() {
-  if (ocupado_) return;
+  const auto turno = guardia_.Tic();
+  if (!turno) return;
+  SondearCarrera();
+}
+
+void Form_Venta_TD::SondearCarrera() {
   try {
     estado_.configuracion = estado_.central.CargarConfiguracion();
   } catch (const ErrorBD&) {
@@ -356,7 +363,8 @@ void Form_Venta_TD::Timer1_Timer() {
 }
 
 void Form_Venta_TD::Timer_Activo_Timer() {
-  if (ocupado_) return;
+  const auto turno = guardia_.Tic();
+  if (!turno) return;
   std::optional<Mensaje> fin;
   try {
     fin = RevisarCuenta(estado_.central.Db(), estado_.sesion.usuario);
@@ -371,6 +379,8 @@ void Form_Venta_TD::Timer_Activo_Timer() {
 }
 
 void Form_Venta_TD::Timer_Dinamicas_Timer() {
+  const auto turno = guardia_.Tic();
+  if (!turno) return;
   if (juego_activo_ == kLosPuestos)
     CuadrarPT();
   else
@@ -378,6 +388,7 @@ void Form_Venta_TD::Timer_Dinamicas_Timer() {
 }
 
 void Form_Venta_TD::boton_pantallacliente_Click() {
+  const auto turno = guardia_.Entrar();
   const int dpi = logicalDpiX();
   Frame_Valores_->setGeometry(TwipsAPixeles(1680, dpi), TwipsAPixeles(720, dpi), TwipsAPixeles(7815, dpi),
                               TwipsAPixeles(5535, dpi));
@@ -402,6 +413,7 @@ void Form_Venta_TD::Cuadrar() {}
 void Form_Venta_TD::CuadrarPT() {}
 
 void Form_Venta_TD::NewJugada() {
+  const auto turno = guardia_.Entrar();
   try {
     estado_.configuracion = estado_.central.CargarConfiguracion();
     Text_datos_V1_[0]->setText(QString::number(estado_.configuracion.carrera));
@@ -441,8 +453,9 @@ void Form_Venta_TD::MostrarRechazo(const Rechazo& r) {
 }
 
 void Form_Venta_TD::boton_procesar_Click() {
-  if (ocupado_) return;
-  const QScopedValueRollback<bool> ocupado(ocupado_, true);
+  // A second press while the sale asks its question, or a key queued behind it, sells nothing.
+  if (guardia_.Ocupada()) return;
+  const auto turno = guardia_.Entrar();
   EntradaTabla e;
   e.carrera = Text_datos_V1_[0]->text();
   e.caballo = Text_datos_V1_[1]->text();
@@ -451,7 +464,7 @@ void Form_Venta_TD::boton_procesar_Click() {
   e.moneda = estado_.moneda_activa;
   e.etiquetaMoneda = etiqueta_moneda_;
   VentaTabla venta(estado_.central.Db(), estado_.sesion, estado_.reloj);
-  std::optional<VentaHecha> hecha;
+  std::variant<Rechazo, VentaHecha, VentaIncierta> resultado;
   try {
     auto revision = venta.Revisar(e, estado_.configuracion, cupo_caballo_);
     if (auto* r = std::get_if<Rechazo>(&revision)) return MostrarRechazo(*r);
@@ -460,24 +473,64 @@ void Form_Venta_TD::boton_procesar_Click() {
       Limpiar();
       return;
     }
-    auto confirmacion = venta.Confirmar(p, cupo_caballo_);
-    if (auto* r = std::get_if<Rechazo>(&confirmacion)) return MostrarRechazo(*r);
-    hecha = std::get<VentaHecha>(std::move(confirmacion));
+    resultado = venta.Confirmar(p, cupo_caballo_);
   } catch (const ErrorBD&) {
     estado_.central.Conectar();
     return MostrarRechazo(RechazoConexion());
   }
-  estado_.configuracion = hecha->configuracion;
+  if (auto* r = std::get_if<Rechazo>(&resultado)) return MostrarRechazo(*r);
+  if (auto* incierta = std::get_if<VentaIncierta>(&resultado)) return ResolverVentaIncierta(*incierta);
+  const VentaHecha& hecha = std::get<VentaHecha>(resultado);
+  estado_.configuracion = hecha.configuracion;
   Limpiar();
+  ImprimirVenta(hecha);
+}
+
+void Form_Venta_TD::ResolverVentaIncierta(const VentaIncierta& incierta) {
+  const VentaHecha& v = incierta.venta;
+  const QString titulo = QStringLiteral("VERIFICACION DE LA CONEXION");
+  for (;;) {
+    std::optional<bool> guardado;
+    if (estado_.central.Reabrir()) {
+      try {
+        guardado = BoletoQuedoGuardado(estado_.central.Db(), v.jugada, v.boleto);
+      } catch (const ErrorBD&) {
+      }
+    }
+    if (guardado && *guardado) {
+      estado_.configuracion = v.configuracion;
+      Limpiar();
+      estado_.prompter.Aviso({QStringLiteral("SE PERDIO LA CONEXION AL GUARDAR LA JUGADA, PERO EL BOLETO %1 QUEDO "
+                                             "VENDIDO Y GUARDADO. NO LO VENDA DE NUEVO: SE IMPRIME AHORA.")
+                                  .arg(v.boleto.nuBoleto),
+                              titulo, Icono::Informacion});
+      return ImprimirVenta(v);
+    }
+    if (guardado) {
+      estado_.prompter.Aviso({QStringLiteral("SE PERDIO LA CONEXION AL GUARDAR LA JUGADA Y EL BOLETO NO QUEDO "
+                                             "GUARDADO: NO SE VENDIO. PUEDE HACER LA JUGADA DE NUEVO."),
+                              titulo, Icono::Advertencia});
+      return Enfocar(Text_datos_V1_[1]);
+    }
+    // The server cannot be asked yet: selling again now could sell the play twice.
+    if (!estado_.prompter.PreguntarSi(
+            QStringLiteral("SE PERDIO LA CONEXION AL GUARDAR LA JUGADA Y NO SE PUEDE SABER TODAVIA SI EL BOLETO "
+                           "QUEDO GUARDADO. NO REPITA LA JUGADA.\r\r¿DESEA VERIFICAR DE NUEVO?"),
+            titulo))
+      return;
+  }
+}
+
+void Form_Venta_TD::ImprimirVenta(const VentaHecha& hecha) {
   try {
     ImprimirBoletoTabla(estado_.impresion, estado_.instalacion,
-                        BoletoDeVenta(*hecha, estado_.sesion, estado_.impresion, etiqueta_moneda_,
+                        BoletoDeVenta(hecha, estado_.sesion, estado_.impresion, etiqueta_moneda_,
                                       estado_.reloj.Ahora().time()));
   } catch (const ErrorImpresion& err) {
     // The ticket is sold and stored: the clerk must not sell it again, only reprint or hand
     // over the code.
     estado_.prompter.Aviso({QStringLiteral("EL BOLETO %1 FUE VENDIDO Y GUARDADO, PERO NO SE PUDO IMPRIMIR.\n\n%2")
-                                .arg(hecha->boleto.nuBoleto, err.Texto()),
+                                .arg(hecha.boleto.nuBoleto, err.Texto()),
                             QStringLiteral("IMPRESION DEL BOLETO"), Icono::Error});
   }
 }
@@ -514,9 +567,11 @@ bool Form_Venta_TD::eventFilter(QObject* obj, QEvent* ev) {
         else
           (juego_activo_ == kLosPuestos ? boton_procesarPT_ : boton_procesar_)->setFocus();
         break;
-      case TeclaCaballo::Invalido:
+      case TeclaCaballo::Invalido: {
+        const auto turno = guardia_.Entrar();
         estado_.prompter.Aviso(MensajeCaballoInvalido());
         break;
+      }
       case TeclaCaballo::Nada:
         break;
     }

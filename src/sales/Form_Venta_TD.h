@@ -4,6 +4,7 @@
 // their results to the controls.
 #include <QWidget>
 
+#include "core/GuardiaVentana.h"
 #include "sales/SaleTypes.h"
 
 class QAction;
@@ -17,6 +18,8 @@ namespace velmora {
 
 struct AppState;
 struct Rechazo;
+struct VentaHecha;
+struct VentaIncierta;
 
 class Form_Venta_TD : public QWidget {
   Q_OBJECT
@@ -51,12 +54,17 @@ class Form_Venta_TD : public QWidget {
   void ElegirJuego(int juego, bool porMenu);
   void ElegirMoneda(int indice);
   void Timer1_Timer();
+  // The race-state poll itself, for the tick and the load.
+  void SondearCarrera();
   void Timer_Activo_Timer();
   void Timer_Dinamicas_Timer();
   void boton_procesar_Click();
   void boton_pantallacliente_Click();
   void Image1_Click();
   void MostrarRechazo(const Rechazo& r);
+  // After a lost COMMIT answer: finds out whether the ticket is stored and says which.
+  void ResolverVentaIncierta(const VentaIncierta& incierta);
+  void ImprimirVenta(const VentaHecha& hecha);
   void Enfocar(QLineEdit* caja);
   void ColorearJuegos();
 
@@ -65,9 +73,9 @@ class Form_Venta_TD : public QWidget {
   QString etiqueta_moneda_;
   CupoCaballo cupo_caballo_{};
   bool cerrando_ = false;
-  // True while a sale runs: its message boxes turn the event loop, and a timer tick must not
-  // reload the settings or end the program in the middle of it.
-  bool ocupado_ = false;
+  // Message boxes turn the event loop: a timer tick must not reload the settings, open a
+  // second connection box or end the program in the middle of a handler.
+  GuardiaVentana guardia_;
 
   QFrame* Frame_principal_ = nullptr;
   QFrame* Frame1_ = nullptr;

@@ -187,13 +187,13 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   return p;
 }
 
-std::variant<Rechazo, VentaHecha> VentaTabla::Confirmar(const PropuestaTabla& p, CupoCaballo& cupo) {
-  std::variant<Rechazo, VentaHecha> resultado;
+std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::Confirmar(const PropuestaTabla& p, CupoCaballo& cupo) {
+  std::variant<Rechazo, VentaHecha, VentaIncierta> resultado;
   ConReintento([&] { resultado = IntentoConfirmar(p, cupo); });
   return resultado;
 }
 
-std::variant<Rechazo, VentaHecha> VentaTabla::IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo) {
+std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo) {
   ++sentencias_;
   Transaccion t(db_);
   // Whatever is refused from here on ends with the transaction's rollback.
@@ -259,7 +259,14 @@ std::variant<Rechazo, VentaHecha> VentaTabla::IntentoConfirmar(const PropuestaTa
   v.configuracion = k;
   ++sentencias_;
   reversion.confirmada = true;
-  t.Confirmar();
+  try {
+    t.Confirmar();
+  } catch (const ErrorBD& e) {
+    // A server that refused the COMMIT outright stored nothing, and the whole sale runs again.
+    if (e.Codigo() == 1213 || e.Codigo() == 1205) throw;
+    // Otherwise the answer may simply have been lost on the way back.
+    return VentaIncierta{v, e.Texto()};
+  }
   return v;
 }
 

@@ -52,6 +52,13 @@ struct VentaHecha {
   Configuracion configuracion;  // as re-read before the ticket was written (print data)
 };
 
+// The COMMIT of a ticket went out and its answer was lost (the connection broke): the
+// ticket may be stored or not. BoletoQuedoGuardado tells which once the server answers.
+struct VentaIncierta {
+  VentaHecha venta;  // the ticket as it was written, code and keys included
+  QString error;     // what the client library said
+};
+
 class VentaTabla {
  public:
   VentaTabla(QSqlDatabase db, const Sesion& sesion, const Reloj& reloj);
@@ -64,8 +71,9 @@ class VentaTabla {
   // Throws ErrorBD on a database failure.
   std::variant<Rechazo, PropuestaTabla> Revisar(const EntradaTabla& e, const Configuracion& k, CupoCaballo& cupo);
 
-  // The final re-check and the ticket, in one transaction. Throws ErrorBD.
-  std::variant<Rechazo, VentaHecha> Confirmar(const PropuestaTabla& p, CupoCaballo& cupo);
+  // The final re-check and the ticket, in one transaction. Throws ErrorBD for a failure
+  // before the COMMIT (nothing was stored); a failed COMMIT gives VentaIncierta.
+  std::variant<Rechazo, VentaHecha, VentaIncierta> Confirmar(const PropuestaTabla& p, CupoCaballo& cupo);
 
  private:
   struct Caballo {
@@ -79,7 +87,7 @@ class VentaTabla {
                         const QString& retirado, const QString& limite, const QString& estado, const QString& valor,
                         int& sentencias);
   };
-  std::variant<Rechazo, VentaHecha> IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo);
+  std::variant<Rechazo, VentaHecha, VentaIncierta> IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo);
   Caballo LeerCaballo(int carrera, const QDate& fecha, int caballo, const ColumnasCaballo& c);
   Caballo BloquearCaballo(qulonglong id, const ColumnasCaballo& c);
   double Vendido(int caballo, int carrera, const QDate& fecha, int juego, int moneda);

@@ -105,7 +105,7 @@ void PaginaBoletoTabla(SuperficiePagina& s, const BoletoImpreso& b) {
   linea(QStringLiteral("Nº DE TABLAS: ") + QString::number(b.tablas));
   linea(QStringLiteral("CABALLO: (") + QString::number(b.caballo) + QStringLiteral(") ") + b.nombreCaballo);
   linea(kGuiones);
-  linea(QStringLiteral("COSTO DEL BOLETO: ") + FormatoMonedaImpresa(b.monto, b.etiquetaMoneda));
+  linea(QStringLiteral("COSTO DEL BOLETO: ") + FormatoMoneda(b.monto, b.etiquetaMoneda));
   linea(kGuiones);
   linea(QStringLiteral("."));
   linea(QStringLiteral("."));

@@ -64,4 +64,14 @@ std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db,
   return Completar(db, j, ins.UltimoId().toULongLong());
 }
 
+bool BoletoQuedoGuardado(const QSqlDatabase& db, const Jugada& j, const BoletoGuardado& b) {
+  Consulta q(db, QStringLiteral("SELECT nu_boleto FROM ma_principal WHERE numero = ? AND taquilla = ? AND fecha = ? AND "
+                                "hora = ? AND carrera = ? AND caballo = ? AND tablas = ? AND puesto = ? AND "
+                                "id_juego = ? AND id_moneda = ? AND monto = ? LOCK IN SHARE MODE"));
+  q.Con({b.numero, j.taquilla, j.fecha, j.hora.toString(QStringLiteral("HH:mm:ss")), j.carrera, j.caballo, j.tablas,
+         j.puesto, j.juego, j.moneda, TextoMonto(j.monto)})
+      .Ejecutar();
+  return q.Siguiente() && q.Texto(QStringLiteral("nu_boleto")) == b.nuBoleto;
+}
+
 }  // namespace velmora

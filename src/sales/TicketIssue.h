@@ -48,4 +48,10 @@ BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j);
 // horse's row lock, so no other window can sell in between. Throws ErrorBD.
 std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota);
 
+// After a commit whose answer never came back: whether the ticket is stored, as this window
+// wrote it (its row by serial, with this play's window, day, time, values and code). The read
+// waits for the row's lock, so a transaction the server still holds is seen once it has been
+// committed or rolled back, never half-way. Throws ErrorBD when the server cannot tell yet.
+bool BoletoQuedoGuardado(const QSqlDatabase& db, const Jugada& j, const BoletoGuardado& b);
+
 }  // namespace velmora

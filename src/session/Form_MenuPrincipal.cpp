@@ -65,6 +65,7 @@ Form_MenuPrincipal::Form_MenuPrincipal(AppState& estado, QWidget* parent) : QMai
     sub->show();
   });
   connect(Entrada(conf, "bdlocalmenu", QStringLiteral("Borrar BD Local")), &QAction::triggered, this, [this] {
+    const auto turno = guardia_.Entrar();
     ComandoBorrarBDLocal(estado_.prompter, estado_.instalacion.local, estado_.instalacion.ipSecundaria);
   });
 
@@ -145,6 +146,7 @@ QAction* Form_MenuPrincipal::Entrada(QMenu* menu, const char* nombre, const QStr
 }
 
 bool Form_MenuPrincipal::Cargar() {
+  const auto turno = guardia_.Entrar();
   boton1_->setText(QStringLiteral("VENTA"));
   boton2_->setText(QStringLiteral("SALIR"));
   const Sesion& s = estado_.sesion;
@@ -216,11 +218,14 @@ void Form_MenuPrincipal::AbrirVentanaPrincipal(QWidget* ventana) {
 }
 
 void Form_MenuPrincipal::SalirMenu() {
+  const auto turno = guardia_.Entrar();
   // Ends at once: the closing step does not run and the PC binding stays.
   if (estado_.prompter.PreguntarSi(kPreguntaSalirMenu, kTituloSalir)) estado_.TerminarPrograma();
 }
 
 void Form_MenuPrincipal::RecargarConfiguracion() {
+  const auto turno = guardia_.Tic();
+  if (!turno) return;
   try {
     estado_.configuracion = estado_.central.CargarConfiguracion();
   } catch (const ErrorBD&) {
@@ -235,6 +240,7 @@ void Form_MenuPrincipal::ActualizarReloj() {
 }
 
 void Form_MenuPrincipal::closeEvent(QCloseEvent* e) {
+  const auto turno = guardia_.Entrar();
   if (!estado_.prompter.PreguntarSi(kPreguntaCerrar, kTituloSalir)) {
     e->ignore();
     return;

@@ -3,6 +3,8 @@
 // the one-minute settings reload, and the release of the PC binding when it closes.
 #include <QMainWindow>
 
+#include "core/GuardiaVentana.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -49,6 +51,7 @@ class Form_MenuPrincipal : public QMainWindow {
   bool descargaOfrecida_ = false;
   QLabel* paneles_[7];
   QString web_;
+  GuardiaVentana guardia_;  // the minute timer waits while a handler or box of this window is active
 };
 
 }  // namespace velmora

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -102,14 +101,20 @@ frmLogin::frmLogin(AppState& estado, QWidget* parent) : QWidget(parent), estado_
   Timer1_ = new QTimer(this);
   Timer1_->setObjectName(QStringLiteral("Timer1"));
   Timer1_->setInterval(3000);
-  connect(Timer1_, &QTimer::timeout, this, &frmLogin::ActualizarIndicador);
+  connect(Timer1_, &QTimer::timeout, this, [this] {
+    // The indicator waits while the login or one of its boxes is on screen.
+    if (const auto turno = guardia_.Tic()) ActualizarIndicador();
+  });
 
   // Load: height, title, indicator, central connection, default font size of the tickets.
   setFixedSize(TwipsAPixeles(5640, 96), TwipsAPixeles(4020, 96));
   Label3_->setText(kTituloPrograma);
   ActualizarIndicador();
   Timer1_->start();
-  estado_.central.Conectar();
+  {
+    const auto turno = guardia_.Entrar();
+    estado_.central.Conectar();
+  }
   if (estado_.impresion.tamletra == 0) estado_.impresion.tamletra = 8;
   txtUserName_->setFocus();
 }
@@ -136,15 +141,24 @@ void frmLogin::ActualizarIndicador() {
 
 void frmLogin::Aceptar() {
   // The public-IP wait runs a local event loop: a second press must not start a second login.
-  if (enCurso_) return;
-  const QScopedValueRollback<bool> enCurso(enCurso_, true);
+  if (guardia_.Ocupada()) return;
+  const auto turno = guardia_.Entrar();
 
   Prompter& p = estado_.prompter;
   const QString mac = estado_.pc->Mac();
   const ResultadoIngreso r =
       VerificarIngreso(estado_.central, estado_.instalacion.local, txtUserName_->text(), txtPassword_->text(), mac);
 
-  auto errorIngreso = [&] { PedirCredencialesLocales(p, estado_.instalacion.local, estado_.instalacion.ipSecundaria); };
+  // Only a missing report database is offered for creation, and only until this PC says No;
+  // every other failure, and that one once declined, is told to the clerk.
+  auto errorIngreso = [&](const ErrorIngreso& e) {
+    const Instalacion& inst = estado_.instalacion;
+    if (e.tipo == ErrorIngreso::Tipo::BDLocal &&
+        PedirCredencialesLocales(p, inst.local, inst.ipSecundaria, inst.archivoEstado) != SolicitudBDLocal::YaRehusada)
+      return;
+    p.Aviso(MensajeErrorIngreso(e));
+    txtPassword_->setFocus();
+  };
   const IngresoAceptado* ok = std::get_if<IngresoAceptado>(&r);
   if (!ok) {
     std::visit(Casos{
@@ -157,7 +171,7 @@ void frmLogin::Aceptar() {
                      p.Aviso(x.mensaje);
                      estado_.TerminarPrograma();
                    },
-                   [&](const ErrorIngreso&) { errorIngreso(); },
+                   [&](const ErrorIngreso& x) { errorIngreso(x); },
                    [&](const IngresoAceptado&) {},
                },
                r);
@@ -170,8 +184,8 @@ void frmLogin::Aceptar() {
              QStringLiteral("Ups!"), Icono::Error});
   try {
     RegistrarIngreso(estado_.central.Db(), ok->sesion.usuario, estado_.reloj.Ahora(), mac, ip);
-  } catch (const ErrorBD&) {
-    errorIngreso();
+  } catch (const ErrorBD& e) {
+    errorIngreso(ErrorIngreso{ErrorIngreso::Tipo::Registro, e.Texto()});
     return;
   }
 

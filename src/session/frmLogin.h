@@ -1,7 +1,10 @@
 #pragma once
 // The login window "Acceso": connectivity indicator, user and password, and the login that
-// ends in the main window, a refusal, a program-ending rule or the local database prompt.
+// ends in the main window, a refusal, a program-ending rule, the message of a failed login or
+// the offer to create the local report database.
 #include <QWidget>
+
+#include "core/GuardiaVentana.h"
 
 class QLabel;
 class QLineEdit;
@@ -39,7 +42,9 @@ class frmLogin : public QWidget {
   QLabel* Label_internet_;
   QLabel* Label3_;
   QTimer* Timer1_;
-  bool enCurso_ = false;
+  // The public-IP wait and the message boxes turn the event loop: a second press must not
+  // start a second login, nor a tick repaint the indicator under a box.
+  GuardiaVentana guardia_;
 };
 
 }  // namespace velmora

@@ -27,7 +27,7 @@ class VentaTablaTest : public DiaDeVenta {
   }
 
   // The whole sale as the window runs it, answering Yes at the confirmation.
-  std::variant<Rechazo, VentaHecha> Vender(const QString& caballo, const QString& tablas, int juego = 1, int moneda = 1,
+  std::variant<Rechazo, VentaHecha, VentaIncierta> Vender(const QString& caballo, const QString& tablas, int juego = 1, int moneda = 1,
                                            const std::function<void()>& duranteLaPregunta = {}) {
     VentaTabla v(Db(), sesion, reloj);
     auto r = v.Revisar({QStringLiteral("1"), caballo, tablas, juego, moneda, moneda == 1 ? QStringLiteral("BS") : QStringLiteral("$")},
