@@ -39,10 +39,21 @@ double ValorInicial(const QString& texto) {
   return ok ? v : 0;
 }
 
-QString FormatoMonedaImpresa(double monto, const QString& etiquetaMoneda) {
-  if (etiquetaMoneda == QStringLiteral("BS")) {
-    return QLocale::system().toCurrencyString(monto);
-  }
+namespace {
+
+QLocale& LocaleRegional() {
+  static QLocale regional(QStringLiteral("es_VE"));
+  return regional;
+}
+
+}  // namespace
+
+void FijarRegional(const QString& locale) { LocaleRegional() = QLocale(locale); }
+
+QString Regional() { return LocaleRegional().name(); }
+
+QString FormatoMoneda(double monto, const QString& etiquetaMoneda) {
+  if (etiquetaMoneda == QStringLiteral("BS")) return LocaleRegional().toCurrencyString(monto);
   const QLocale c = QLocale::c();
   QString cifra = c.toString(std::fabs(monto), 'f', 2);
   // Group the integer part by thousands with ',' as in "$#,##0.00".

@@ -20,8 +20,13 @@ QString FechaSql(const QDate& fecha);
 // ("12abc" -> 12, "abc" -> 0, " 7" -> 7).
 double ValorInicial(const QString& texto);
 
-// Amount on a printed document or label: the regional currency form when the currency
-// label is "BS", "$#,##0.00" otherwise.
-QString FormatoMonedaImpresa(double monto, const QString& etiquetaMoneda);
+// The installation's regional setting ([regional] locale, "es_VE" unless it says otherwise):
+// the one source of the "currency" form of "BS" amounts, whatever locale the PC runs.
+void FijarRegional(const QString& locale);
+QString Regional();
+
+// Every amount a window shows or a document prints: the regional currency form when the
+// currency label is "BS", "$#,##0.00" otherwise.
+QString FormatoMoneda(double monto, const QString& etiquetaMoneda);
 
 }  // namespace velmora

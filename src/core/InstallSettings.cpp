@@ -91,8 +91,20 @@ Instalacion CargarInstalacion(const QString& ruta) {
   for (const QString& k : s.childKeys()) inst.puertos.insert(k.toUpper().endsWith(u':') ? k.toUpper() : k.toUpper() + u':',
                                                              s.value(k).toString());
   s.endGroup();
+  // A speed that is not a number is kept as 0 rather than refused here: only printing through
+  // that port needs it, and printing says which port is wrong.
+  s.beginGroup(QStringLiteral("velocidades"));
+  for (const QString& k : s.childKeys())
+    inst.velocidades.insert(k.toUpper().endsWith(u':') ? k.toUpper() : k.toUpper() + u':',
+                            s.value(k).toString().trimmed().toInt());
+  s.endGroup();
   inst.carpetaPlantillas = s.value(QStringLiteral("reportes/plantillas"),
                                    QStringLiteral(VELMORA_SOURCE_DIR "/Reportes")).toString();
+  inst.locale = s.value(QStringLiteral("regional/locale"), QStringLiteral("es_VE")).toString();
+  // Beside the print settings file by default: the user's own folder, writable on every PC.
+  inst.archivoEstado = s.value(QStringLiteral("general/estado"),
+                               QFileInfo(inst.archivoImpresion).absolutePath() + QStringLiteral("/estado.ini"))
+                           .toString();
   return inst;
 }
 
@@ -109,7 +121,11 @@ void GuardarInstalacion(const Instalacion& inst, const QString& ruta) {
   if (!inst.carpetaImpresion.isEmpty()) s.setValue(QStringLiteral("impresion/carpeta"), inst.carpetaImpresion);
   for (auto it = inst.puertos.begin(); it != inst.puertos.end(); ++it)
     s.setValue(QStringLiteral("puertos/") + QString(it.key()).remove(u':'), it.value());
+  for (auto it = inst.velocidades.begin(); it != inst.velocidades.end(); ++it)
+    s.setValue(QStringLiteral("velocidades/") + QString(it.key()).remove(u':'), it.value());
   s.setValue(QStringLiteral("reportes/plantillas"), inst.carpetaPlantillas);
+  s.setValue(QStringLiteral("regional/locale"), inst.locale);
+  if (!inst.archivoEstado.isEmpty()) s.setValue(QStringLiteral("general/estado"), inst.archivoEstado);
   s.sync();
 }
 

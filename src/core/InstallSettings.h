@@ -24,8 +24,11 @@ struct Instalacion {
   QStringList serviciosIp;         // the three public address-echo services, in order
   QString archivoImpresion;        // the one-line print settings file
   QMap<QString, QString> puertos;  // "LPT1:" -> "/dev/usb/lp0", "COM1:" -> "/dev/ttyS0", ...
+  QMap<QString, int> velocidades;  // "COM1:" -> 19200; serial ports not listed run at 9600 (0: not a number)
   QString carpetaPlantillas;       // report templates
   QString carpetaImpresion;        // where "print to file" output goes (demo)
+  QString locale = QStringLiteral("es_VE");  // [regional] locale: the "currency" format of "BS" amounts
+  QString archivoEstado;           // small state file this PC can always write (answers the clerk gave)
 };
 
 class ErrorInstalacion : public std::runtime_error {

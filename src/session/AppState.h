@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Configuracion.h"
+#include "core/Formats.h"
 #include "core/InstallSettings.h"
 #include "core/Prompter.h"
 #include "core/Reloj.h"
@@ -16,7 +17,9 @@ namespace velmora {
 
 struct AppState {
   AppState(Instalacion inst, Prompter& p, const Reloj& r)
-      : instalacion(std::move(inst)), prompter(p), reloj(r), central(instalacion.central, p) {}
+      : instalacion(std::move(inst)), prompter(p), reloj(r), central(instalacion.central, p) {
+    FijarRegional(instalacion.locale);
+  }
 
   Instalacion instalacion;
   Prompter& prompter;

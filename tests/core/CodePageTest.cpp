@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QProcess>
 #include <QLocale>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -47,7 +49,38 @@ TEST(Formats, LeadingValueAndPrintedCurrency) {
   EXPECT_EQ(ValorInicial(QStringLiteral("abc")), 0);
   EXPECT_EQ(ValorInicial(QStringLiteral("")), 0);
   EXPECT_EQ(ValorInicial(QStringLiteral("' OR '1'='1")), 0);
-  EXPECT_EQ(FormatoMonedaImpresa(1234.5, QStringLiteral("$")), QStringLiteral("$1,234.50"));
-  EXPECT_EQ(FormatoMonedaImpresa(5, QStringLiteral("DOLARES")), QStringLiteral("$5.00"));
-  EXPECT_EQ(FormatoMonedaImpresa(1234567, QStringLiteral("$")), QStringLiteral("$1,234,567.00"));
+  EXPECT_EQ(FormatoMoneda(1234.5, QStringLiteral("$")), QStringLiteral("$1,234.50"));
+  EXPECT_EQ(FormatoMoneda(5, QStringLiteral("DOLARES")), QStringLiteral("$5.00"));
+  EXPECT_EQ(FormatoMoneda(1234567, QStringLiteral("$")), QStringLiteral("$1,234,567.00"));
+}
+
+// The PC's own locale must not reach a "BS" amount: the same program under LANG=C and
+// LANG=en_US.UTF-8 prints what the installation's regional setting says.
+TEST(Formats, BsAmountsFollowTheRegionalSettingWhateverThePcLocale) {
+  for (const char* lang : {"C", "en_US.UTF-8"}) {
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
+    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(lang));
+    env.insert(QStringLiteral("VELMORA_MONEDA_HIJO"), QStringLiteral("1"));
+    hijo.setProcessEnvironment(env);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=Formats.BsAmountsInThisProcess")});
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    const QString salida = QString::fromLocal8Bit(hijo.readAll());
+    EXPECT_EQ(hijo.exitCode(), 0) << lang << "\n" << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << lang << "\n" << salida.toStdString();
+  }
+}
+
+TEST(Formats, BsAmountsInThisProcess) {
+  if (qEnvironmentVariableIsEmpty("VELMORA_MONEDA_HIJO")) GTEST_SKIP() << "run by the test above under another LANG";
+  const QString antes = Regional();
+  FijarRegional(QStringLiteral("es_VE"));
+  EXPECT_EQ(FormatoMoneda(1234.5, QStringLiteral("BS")), QStringLiteral("Bs.S1.234,50"));
+  EXPECT_EQ(FormatoMoneda(1234567, QStringLiteral("BS")), QStringLiteral("Bs.S1.234.567,00"));
+  EXPECT_EQ(FormatoMoneda(1234.5, QStringLiteral("$")), QStringLiteral("$1,234.50"));
+  FijarRegional(QStringLiteral("en_US"));
+  EXPECT_EQ(FormatoMoneda(1234.5, QStringLiteral("BS")), QStringLiteral("$1,234.50"));
+  FijarRegional(antes);
 }
