@@ -1,8 +1,10 @@
-// The table sale from check to commit against a real server: N selling windows, each on its
-// own connection and thread, sell 1-3 tables on random horses, games and currencies of one
-// race until the quotas fill. One line per scenario on stdout:
+// The sales from check to commit against a real server: N selling windows, each on its own
+// connection and thread, sell 1-3 tables on random horses, table games and currencies of one
+// race (or, in the Los Puestos scenarios, 10-30 in money on random horses and currencies)
+// until the quotas fill. One line per scenario on stdout:
 //
 //   sale windows=N sales=K statements=S p50_ms=X p99_ms=Y overrun=0 duplicates=0
+//   sale game=3 windows=N sales=K statements=S p50_ms=X p99_ms=Y overrun=0 duplicates=0
 //
 // and the details (refusals, errors, what the server counted) on stderr. The exit status is 1
 // when a quota was overrun, a ticket code repeated, a ticket went missing or came out
@@ -30,6 +32,7 @@
 #include "core/Configuracion.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
+#include "sales/PuestosSale.h"
 #include "sales/TableSale.h"
 #include "session/Sesion.h"
 
@@ -46,6 +49,7 @@ struct Servidor {
 struct Escenario {
   int ventanas = 1;
   int intentos = 0;  // plays each window tries
+  bool puestos = false;  // Los Puestos instead of the table games
 };
 
 constexpr int kCarrera = 1;
@@ -57,6 +61,10 @@ const QString kGrupo = QStringLiteral("G1");
 // Quotas sized to the demand: about 70% of the tables the windows try to sell fit, so every
 // scenario runs into full horses while the race is still busy.
 int CupoPara(const Escenario& e) {
+  if (e.puestos) {
+    const double dinero = 20.0 * e.ventanas * e.intentos;  // 10-30 a play
+    return std::max(30, static_cast<int>(0.7 * dinero / (kCaballos * 2)));
+  }
   const double tablas = 2.0 * e.ventanas * e.intentos;  // 1-3 tables a play
   return std::max(3, static_cast<int>(0.7 * tablas / kCeldas));
 }
@@ -112,9 +120,10 @@ void CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esq
   EjecutarSql(admin,
               QStringLiteral("INSERT INTO configuracion (fecha, carrera, modificar, cab_max, apuesta_max_td, "
                              "apuesta_max_tf, cupo_td_opcion, cupo_tf_opcion, min_vbs, max_vdls, multimoneda, "
-                             "dolar_activado, dias, empresa, rif, impresion_datos, version) "
+                             "dolar_activado, dias, empresa, rif, impresion_datos, version, venta_pt, cupo_pt, "
+                             "opcioncupopt) "
                              "VALUES (?, ?, 1, ?, 50, 50, 1, 0, 1, 100000, 1, 1, 5, 'HIPICA VELMORA C.A.', "
-                             "'J-12345678-9', 1, ?)"),
+                             "'J-12345678-9', 1, ?, 1, 100000, 0)"),
               {dia, kCarrera, kCaballos, kVersionPrograma});
   EjecutarSql(admin, QStringLiteral("INSERT INTO monedas (id_moneda, moneda) VALUES (1, 'BS'), (2, '$')"));
   for (int g = 1; g <= 9; ++g)
@@ -127,10 +136,10 @@ void CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esq
       EjecutarSql(admin,
                   QStringLiteral("INSERT INTO carreras (fecha, carrera, nu_caballo, caballo, valor_td, valor_td2, "
                                  "valor_tf, valor_tf2, apuesta_max_td, apuesta_max_td2, apuesta_max_tf, "
-                                 "apuesta_max_tf2, apuesta_max_pt, apuesta_max_pt2) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1000, 1000)"),
+                                 "apuesta_max_tf2, apuesta_max_pt, apuesta_max_pt2, puesto, puesto2) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0,25', '-3')"),
                   {dia, carrera, n, QStringLiteral("CABALLO %1-%2").arg(carrera).arg(n), 10 * n, n, 20 * n, 2 * n,
-                   cupo, cupo, cupo, cupo});
+                   cupo, cupo, cupo, cupo, cupo, cupo});
   QStringList cabs, cupos;
   for (int i = 1; i <= 18; ++i) {
     cabs << QStringLiteral("cab%1").arg(i);
@@ -165,7 +174,8 @@ struct Ventana {
   Sentencias servidor;              // what the server ran over the same plays
 };
 
-void VentanaDeVenta(const Servidor& s, int indice, int intentos, std::latch& salida, Ventana& out) {
+void VentanaDeVenta(const Servidor& s, int indice, const Escenario& esc, std::latch& salida, Ventana& out) {
+  const int intentos = esc.intentos;
   const QString nombre = QStringLiteral("ventana_%1").arg(indice);
   bool enMarcha = false;
   try {
@@ -180,40 +190,56 @@ void VentanaDeVenta(const Servidor& s, int indice, int intentos, std::latch& sal
     sesion.mostrar_td = sesion.mostrar_tf = sesion.mostrar_pt = 1;
     Reloj reloj;
     VentaTabla venta(db, sesion, reloj);
+    VentaPuestos puestos(db, sesion, reloj);
+    auto sentenciasPropias = [&] { return venta.Sentencias() + puestos.Sentencias(); };
     CupoCaballo cupo{};
     // The window holds a settings snapshot it refreshes now and then, not per play.
     const Configuracion k = LeerConfiguracion(db);
 
     std::mt19937 azar(7919u * static_cast<unsigned>(indice + 1));
-    std::uniform_int_distribution<int> caballo(1, kCaballos), tablas(1, 3), dos(1, 2);
+    std::uniform_int_distribution<int> caballo(1, kCaballos), tablas(1, 3), dos(1, 2), dinero(10, 30);
 
     salida.arrive_and_wait();
     enMarcha = true;
     const Sentencias servidorAntes = SentenciasServidor(db);
-    const int propiasAntes = venta.Sentencias();
+    const int propiasAntes = sentenciasPropias();
     for (int i = 0; i < intentos; ++i) {
       const int moneda = dos(azar);
-      const EntradaTabla e{QString::number(kCarrera), QString::number(caballo(azar)), QString::number(tablas(azar)),
-                           dos(azar), moneda, moneda == kMonedaLocal ? QStringLiteral("BS") : QStringLiteral("$")};
-      const int antes = venta.Sentencias();
+      const QString etiqueta = moneda == kMonedaLocal ? QStringLiteral("BS") : QStringLiteral("$");
+      const int antes = sentenciasPropias();
       try {
         const auto t0 = std::chrono::steady_clock::now();
-        auto r = venta.Revisar(e, k, cupo);
         std::variant<Rechazo, VentaHecha, VentaIncierta> c;
-        if (auto* p = std::get_if<PropuestaTabla>(&r))
-          c = venta.Confirmar(*p, cupo);
-        else
-          c = std::get<Rechazo>(r);
+        bool propuesta = false;
+        if (esc.puestos) {
+          const EntradaPuestos e{QString::number(kCarrera), QString::number(caballo(azar)), QString::number(dinero(azar)),
+                                 kLosPuestos, moneda, etiqueta};
+          auto r = puestos.Revisar(e, k, cupo);
+          propuesta = std::holds_alternative<PropuestaPuestos>(r);
+          if (auto* p = std::get_if<PropuestaPuestos>(&r))
+            c = puestos.Confirmar(*p, cupo);
+          else
+            c = std::get<Rechazo>(r);
+        } else {
+          const EntradaTabla e{QString::number(kCarrera), QString::number(caballo(azar)), QString::number(tablas(azar)),
+                               dos(azar), moneda, etiqueta};
+          auto r = venta.Revisar(e, k, cupo);
+          propuesta = std::holds_alternative<PropuestaTabla>(r);
+          if (auto* p = std::get_if<PropuestaTabla>(&r))
+            c = venta.Confirmar(*p, cupo);
+          else
+            c = std::get<Rechazo>(r);
+        }
         const auto t1 = std::chrono::steady_clock::now();
         if (std::holds_alternative<VentaHecha>(c)) {
           ++out.vendidos;
           out.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-          out.sentencias.push_back(venta.Sentencias() - antes);
+          out.sentencias.push_back(sentenciasPropias() - antes);
         } else if (std::holds_alternative<VentaIncierta>(c)) {
           throw ErrorBD(std::get<VentaIncierta>(c).error);
         } else {
           ++out.rechazados;
-          if (std::holds_alternative<PropuestaTabla>(r)) ++out.rechazadosAlConfirmar;
+          if (propuesta) ++out.rechazadosAlConfirmar;
           ++out.rechazos[std::get<Rechazo>(c).mensaje.texto.section(u':', 0, 0).trimmed()];
         }
       } catch (const ErrorBD& err) {
@@ -221,7 +247,7 @@ void VentanaDeVenta(const Servidor& s, int indice, int intentos, std::latch& sal
         if (out.primerError.isEmpty()) out.primerError = err.Texto();
       }
     }
-    out.sentenciasPropias = venta.Sentencias() - propiasAntes;
+    out.sentenciasPropias = sentenciasPropias() - propiasAntes;
     const Sentencias servidorDespues = SentenciasServidor(db);
     out.servidor = {servidorDespues.ejecutadas - servidorAntes.ejecutadas,
                     servidorDespues.rollbacks - servidorAntes.rollbacks};
@@ -258,7 +284,7 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   std::latch salida(esc.ventanas);
   std::vector<std::thread> hilos;
   for (int i = 0; i < esc.ventanas; ++i)
-    hilos.emplace_back(VentanaDeVenta, std::cref(s), i, esc.intentos, std::ref(salida), std::ref(ventanas[i]));
+    hilos.emplace_back(VentanaDeVenta, std::cref(s), i, std::cref(esc), std::ref(salida), std::ref(ventanas[i]));
   for (auto& h : hilos) h.join();
   const double cpuPropia = CpuMs(QCoreApplication::applicationPid()) - cpuPropiaAntes;
   const double cpuServidor = cpuServidorAntes >= 0 ? CpuMs(s.pidServidor) - cpuServidorAntes : -1;
@@ -301,19 +327,20 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   long long excedido = 0;
   int llenas = 0;
   {
-    Consulta q(admin, QStringLiteral("SELECT SUM(tablas) AS vendido FROM ma_principal WHERE grupo = ? AND fecha = ? "
-                                     "AND carrera = ? GROUP BY id_juego, id_moneda, caballo"));
+    // Tables for the table games, money for Los Puestos: what each quota counts.
+    Consulta q(admin, QStringLiteral("SELECT SUM(IF(id_juego = 3, monto, tablas)) AS vendido FROM ma_principal "
+                                     "WHERE grupo = ? AND fecha = ? AND carrera = ? GROUP BY id_juego, id_moneda, caballo"));
     q.Con({kGrupo, dia, kCarrera}).Ejecutar();
     while (q.Siguiente()) {
-      const long long vendido = q.Valor(QStringLiteral("vendido")).toLongLong();
+      const long long vendido = std::llround(q.Valor(QStringLiteral("vendido")).toDouble());
       excedido += std::max(0LL, vendido - cupo);
       if (vendido >= cupo) ++llenas;
     }
   }
 
   const int sentencias = total.sentencias.empty() ? 0 : *std::max_element(total.sentencias.begin(), total.sentencias.end());
-  std::printf("sale windows=%d sales=%d statements=%d p50_ms=%.2f p99_ms=%.2f overrun=%lld duplicates=%lld\n",
-              esc.ventanas, total.vendidos, sentencias, Percentil(total.ms, 0.50), Percentil(total.ms, 0.99), excedido,
+  std::printf("sale %swindows=%d sales=%d statements=%d p50_ms=%.2f p99_ms=%.2f overrun=%lld duplicates=%lld\n",
+              esc.puestos ? "game=3 " : "", esc.ventanas, total.vendidos, sentencias, Percentil(total.ms, 0.50), Percentil(total.ms, 0.99), excedido,
               duplicados);
   std::fflush(stdout);
 
@@ -323,7 +350,8 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   if (!total.sentencias.empty()) media /= static_cast<double>(total.sentencias.size());
   std::fprintf(stderr, "  plays=%d refused=%d (at confirmation %d) errors=%d quota=%d full=%d/%d statements_mean=%.2f "
                "max_ms=%.2f\n",
-               jugadas, total.rechazados, total.rechazadosAlConfirmar, total.errores, cupo, llenas, kCeldas, media,
+               jugadas, total.rechazados, total.rechazadosAlConfirmar, total.errores, cupo, llenas,
+               esc.puestos ? kCaballos * 2 : kCeldas, media,
                total.ms.empty() ? 0.0 : *std::max_element(total.ms.begin(), total.ms.end()));
   std::fprintf(stderr,
                "  per play: server_statements=%.2f prepares=%.2f rollbacks=%.3f client_cpu_ms=%.3f "
@@ -378,10 +406,13 @@ int main(int argc, char** argv) {
   const QCommandLineOption scenarios(QStringLiteral("scenarios"),
                                      QStringLiteral("Comma-separated WINDOWS:PLAYS_PER_WINDOW."), QStringLiteral("list"),
                                      QStringLiteral("1:400,16:80"));
+  const QCommandLineOption puestosScenarios(QStringLiteral("game3-scenarios"),
+                                            QStringLiteral("Los Puestos scenarios, WINDOWS:PLAYS_PER_WINDOW."),
+                                            QStringLiteral("list"), QStringLiteral("1:200,16:40"));
   const QCommandLineOption serverPid(QStringLiteral("server-pid"),
                                      QStringLiteral("Process id of a local server, to report its CPU time."),
                                      QStringLiteral("pid"), QStringLiteral("0"));
-  opciones.addOptions({host, port, user, password, database, schema, scenarios, serverPid});
+  opciones.addOptions({host, port, user, password, database, schema, scenarios, puestosScenarios, serverPid});
   opciones.process(app);
 
   Servidor s;
@@ -393,14 +424,16 @@ int main(int argc, char** argv) {
   s.pidServidor = opciones.value(serverPid).toLongLong();
 
   std::vector<Escenario> escenarios;
-  for (const QString& parte : opciones.value(scenarios).split(u',', Qt::SkipEmptyParts)) {
-    bool ok1 = false, ok2 = false;
-    Escenario e{parte.section(u':', 0, 0).toInt(&ok1), parte.section(u':', 1, 1).toInt(&ok2)};
-    if (!ok1 || !ok2 || e.ventanas < 1 || e.intentos < 1) {
-      std::fprintf(stderr, "bad scenario '%s' (want WINDOWS:PLAYS)\n", qPrintable(parte));
-      return 2;
+  for (const bool puestos : {false, true}) {
+    for (const QString& parte : opciones.value(puestos ? puestosScenarios : scenarios).split(u',', Qt::SkipEmptyParts)) {
+      bool ok1 = false, ok2 = false;
+      Escenario e{parte.section(u':', 0, 0).toInt(&ok1), parte.section(u':', 1, 1).toInt(&ok2), puestos};
+      if (!ok1 || !ok2 || e.ventanas < 1 || e.intentos < 1) {
+        std::fprintf(stderr, "bad scenario '%s' (want WINDOWS:PLAYS)\n", qPrintable(parte));
+        return 2;
+      }
+      escenarios.push_back(e);
     }
-    escenarios.push_back(e);
   }
 
   QFile f(opciones.value(schema));

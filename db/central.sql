@@ -125,7 +125,7 @@ CREATE TABLE `ma_principal` (
   `caballo` INT NOT NULL DEFAULT 0,
   `monto` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `tablas` INT NOT NULL DEFAULT 0,
-  `puesto` INT NOT NULL DEFAULT 0,
+  `puesto` DECIMAL(10,2) NOT NULL DEFAULT 0,
   `taquilla` VARCHAR(45) NOT NULL DEFAULT '',
   `grupo` VARCHAR(45) NOT NULL DEFAULT '',
   `hora` TIME NULL,
@@ -153,7 +153,7 @@ CREATE TABLE `ventas` (
   `caballo` INT NOT NULL DEFAULT 0,
   `monto` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `tablas` INT NOT NULL DEFAULT 0,
-  `puesto` INT NOT NULL DEFAULT 0,
+  `puesto` DECIMAL(10,2) NOT NULL DEFAULT 0,
   `taquilla` VARCHAR(45) NOT NULL DEFAULT '',
   `grupo` VARCHAR(45) NOT NULL DEFAULT '',
   `hora` TIME NULL,
@@ -287,7 +287,7 @@ CREATE TABLE `venta_cupo_pt` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `tipo_puestos` (
-  `id_ref` INT NOT NULL,
+  `id_ref` DECIMAL(10,2) NOT NULL,
   `tipop` VARCHAR(45) NOT NULL DEFAULT '',
   PRIMARY KEY (`id_ref`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cash/Frame_Valores.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/Filters.h"
@@ -22,6 +23,7 @@
 #include "core/Sql.h"
 #include "core/Tablas.h"
 #include "printing/PrintError.h"
+#include "sales/PuestosSale.h"
 #include "sales/SalesWindowRules.h"
 #include "sales/TableSale.h"
 #include "sales/TicketDocuments.h"
@@ -193,38 +195,10 @@ void Form_Venta_TD::Construir() {
   principal->addLayout(centro, 1);
 
   // The customer values panel floats over the main frame.
-  Frame_Valores_ = Nombrado(new QFrame(this), QStringLiteral("Frame_Valores"));
-  Frame_Valores_->setFrameShape(QFrame::Box);
-  Frame_Valores_->setAutoFillBackground(true);
-  auto* valores = new QGridLayout(Frame_Valores_);
-  valores->setSpacing(1);
-  for (int i = 0; i < 16; ++i) {
-    auto* n = Nombrado(new QLineEdit(Frame_Valores_), QStringLiteral("Text_NCaballo_%1").arg(i));
-    auto* c = Nombrado(new QLineEdit(Frame_Valores_), QStringLiteral("Text_Caballo_%1").arg(i));
-    auto* v = Nombrado(new QLineEdit(Frame_Valores_), QStringLiteral("Text_Valor_%1").arg(i));
-    for (QLineEdit* e : {n, c, v}) {
-      e->setReadOnly(true);
-      e->setFocusPolicy(Qt::NoFocus);
-    }
-    n->setText(QString::number(i + 1));
-    n->setMaximumWidth(40);
-    valores->addWidget(n, i, 0);
-    valores->addWidget(c, i, 1);
-    valores->addWidget(v, i, 2);
-  }
-  Text_Total_Dinm_ = Nombrado(new QLineEdit(Frame_Valores_), QStringLiteral("Text_Total_Dinm"));
-  Text_Total_Dinm_->setReadOnly(true);
-  valores->addWidget(Text_Total_Dinm_, 16, 2);
-  Image1_ = Etiqueta(QStringLiteral("Image1"), QStringLiteral("✕ CERRAR"), Frame_Valores_);
-  Image1_->setCursor(Qt::PointingHandCursor);
-  Image1_->installEventFilter(this);
-  valores->addWidget(Image1_, 16, 0, 1, 2);
-  Frame_Valores_->hide();
+  Frame_Valores_ = new Frame_Valores(estado_, guardia_, [this] { return juego_activo_; }, this);
 
   Timer1_ = Nombrado(new QTimer(this), QStringLiteral("Timer1"));
   Timer1_->setInterval(10000);
-  Timer_Dinamicas_ = Nombrado(new QTimer(this), QStringLiteral("Timer_Dinamicas"));
-  Timer_Dinamicas_->setInterval(5000);
   Timer_Activo_ = Nombrado(new QTimer(this), QStringLiteral("Timer_Activo"));
   Timer_Activo_->setInterval(60000);
 
@@ -237,7 +211,8 @@ void Form_Venta_TD::Construir() {
   connect(Command4_, &QPushButton::clicked, this, &Form_Venta_TD::NewJugada);
   connect(nv_menu_, &QAction::triggered, this, &Form_Venta_TD::NewJugada);
   connect(boton_procesar_, &QPushButton::clicked, this, &Form_Venta_TD::boton_procesar_Click);
-  connect(boton_pantallacliente_, &QPushButton::clicked, this, &Form_Venta_TD::boton_pantallacliente_Click);
+  connect(boton_procesarPT_, &QPushButton::clicked, this, &Form_Venta_TD::boton_procesarPT_Click);
+  connect(boton_pantallacliente_, &QPushButton::clicked, Frame_Valores_, &Frame_Valores::Abrir);
   connect(boton_salir_, &QPushButton::clicked, this, [this] {
     // Inside the main window the frame around the window goes with it.
     if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -246,7 +221,6 @@ void Form_Venta_TD::Construir() {
       close();
   });
   connect(Timer1_, &QTimer::timeout, this, &Form_Venta_TD::Timer1_Timer);
-  connect(Timer_Dinamicas_, &QTimer::timeout, this, &Form_Venta_TD::Timer_Dinamicas_Timer);
   connect(Timer_Activo_, &QTimer::timeout, this, &Form_Venta_TD::Timer_Activo_Timer);
 
   resize(1000, 680);
@@ -299,7 +273,7 @@ void Form_Venta_TD::Cargar() {
 
 void Form_Venta_TD::ElegirJuego(int juego, bool porMenu) {
   const auto turno = guardia_.Entrar();
-  Frame_Valores_->hide();
+  Frame_Valores_->Cerrar();
   if (auto m = PermisoJuego(estado_.sesion, juego)) {
     estado_.prompter.Aviso(*m);
     return;
@@ -378,39 +352,8 @@ void Form_Venta_TD::Timer_Activo_Timer() {
   estado_.TerminarPrograma();
 }
 
-void Form_Venta_TD::Timer_Dinamicas_Timer() {
-  const auto turno = guardia_.Tic();
-  if (!turno) return;
-  if (juego_activo_ == kLosPuestos)
-    CuadrarPT();
-  else
-    Cuadrar();
-}
-
-void Form_Venta_TD::boton_pantallacliente_Click() {
-  const auto turno = guardia_.Entrar();
-  const int dpi = logicalDpiX();
-  Frame_Valores_->setGeometry(TwipsAPixeles(1680, dpi), TwipsAPixeles(720, dpi), TwipsAPixeles(7815, dpi),
-                              TwipsAPixeles(5535, dpi));
-  Frame_Valores_->raise();
-  Frame_Valores_->show();
-  Timer_Dinamicas_->start();
-  if (juego_activo_ == kLosPuestos) {
-    CuadrarPT();
-    Text_Total_Dinm_->hide();
-  } else {
-    Cuadrar();
-    Text_Total_Dinm_->show();
-  }
-}
-
-void Form_Venta_TD::Image1_Click() {
-  Frame_Valores_->hide();
-  Timer_Dinamicas_->stop();
-}
-
-void Form_Venta_TD::Cuadrar() {}
-void Form_Venta_TD::CuadrarPT() {}
+void Form_Venta_TD::Cuadrar() { Frame_Valores_->Cuadrar(); }
+void Form_Venta_TD::CuadrarPT() { Frame_Valores_->CuadrarPT(); }
 
 void Form_Venta_TD::NewJugada() {
   const auto turno = guardia_.Entrar();
@@ -430,12 +373,7 @@ void Form_Venta_TD::Limpiar() {
   Text_Monto_->setFocus();
 }
 
-void Form_Venta_TD::Limpiar_Dinamicas() {
-  for (int i = 0; i < 16; ++i) {
-    findChild<QLineEdit*>(QStringLiteral("Text_Caballo_%1").arg(i))->clear();
-    findChild<QLineEdit*>(QStringLiteral("Text_Valor_%1").arg(i))->clear();
-  }
-}
+void Form_Venta_TD::Limpiar_Dinamicas() { Frame_Valores_->Limpiar_Dinamicas(); }
 
 void Form_Venta_TD::Limpiar_Totales() {
   for (QLabel* l : Label_Resultados_) l->clear();
@@ -450,6 +388,7 @@ void Form_Venta_TD::MostrarRechazo(const Rechazo& r) {
   estado_.prompter.Aviso(r.mensaje);
   if (r.foco == Foco::Monto) Enfocar(Text_Monto_);
   if (r.foco == Foco::Caballo) Enfocar(Text_datos_V1_[1]);
+  if (r.foco == Foco::Carrera) Enfocar(Text_datos_V1_[0]);
 }
 
 void Form_Venta_TD::boton_procesar_Click() {
@@ -478,6 +417,36 @@ void Form_Venta_TD::boton_procesar_Click() {
     estado_.central.Conectar();
     return MostrarRechazo(RechazoConexion());
   }
+  TerminarVenta(resultado);
+}
+
+void Form_Venta_TD::boton_procesarPT_Click() {
+  if (guardia_.Ocupada()) return;
+  const auto turno = guardia_.Entrar();
+  const EntradaPuestos e{Text_datos_V1_[0]->text(), Text_datos_V1_[1]->text(), Text_Monto_->text(),
+                         juego_activo_,           estado_.moneda_activa,      etiqueta_moneda_};
+  VentaPuestos venta(estado_.central.Db(), estado_.sesion, estado_.reloj);
+  std::variant<Rechazo, VentaHecha, VentaIncierta> resultado;
+  try {
+    estado_.configuracion = estado_.central.CargarConfiguracion();
+    auto revision = venta.Revisar(e, estado_.configuracion, cupo_caballo_);
+    if (auto* r = std::get_if<Rechazo>(&revision)) return MostrarRechazo(*r);
+    const PropuestaPuestos& p = std::get<PropuestaPuestos>(revision);
+    if (!estado_.prompter.PreguntarSi(p.pregunta, p.titulo)) {
+      Text_datos_V1_[1]->clear();
+      Text_Monto_->clear();
+      Text_datos_V1_[1]->setFocus();
+      return;
+    }
+    resultado = venta.Confirmar(p, cupo_caballo_);
+  } catch (const ErrorBD&) {
+    estado_.central.Conectar();
+    return MostrarRechazo(RechazoErrorPuestos());
+  }
+  TerminarVenta(resultado);
+}
+
+void Form_Venta_TD::TerminarVenta(const std::variant<Rechazo, VentaHecha, VentaIncierta>& resultado) {
   if (auto* r = std::get_if<Rechazo>(&resultado)) return MostrarRechazo(*r);
   if (auto* incierta = std::get_if<VentaIncierta>(&resultado)) return ResolverVentaIncierta(*incierta);
   const VentaHecha& hecha = std::get<VentaHecha>(resultado);
@@ -523,7 +492,7 @@ void Form_Venta_TD::ResolverVentaIncierta(const VentaIncierta& incierta) {
 
 void Form_Venta_TD::ImprimirVenta(const VentaHecha& hecha) {
   try {
-    ImprimirBoletoTabla(estado_.impresion, estado_.instalacion,
+    ImprimirBoleto(estado_.impresion, estado_.instalacion,
                         BoletoDeVenta(hecha, estado_.sesion, estado_.impresion, etiqueta_moneda_,
                                       estado_.reloj.Ahora().time()));
   } catch (const ErrorImpresion& err) {
@@ -539,7 +508,6 @@ bool Form_Venta_TD::eventFilter(QObject* obj, QEvent* ev) {
   if (ev->type() == QEvent::MouseButtonRelease) {
     if (obj == Label_Moneda_[0]) ElegirMoneda(0);
     if (obj == Label_Moneda_[1]) ElegirMoneda(1);
-    if (obj == Image1_) Image1_Click();
     return false;
   }
   if (ev->type() != QEvent::KeyPress) return false;
@@ -583,7 +551,7 @@ bool Form_Venta_TD::eventFilter(QObject* obj, QEvent* ev) {
 void Form_Venta_TD::closeEvent(QCloseEvent* e) {
   Timer1_->stop();
   Timer_Activo_->stop();
-  Timer_Dinamicas_->stop();
+  Frame_Valores_->Cerrar();
   if (!cerrando_) {
     cerrando_ = true;
     emit cerrado();

@@ -3,6 +3,7 @@
 // a play and the table-game sale. Rules live in the sales operations; this class applies
 // their results to the controls.
 #include <QWidget>
+#include <variant>
 
 #include "core/GuardiaVentana.h"
 #include "sales/SaleTypes.h"
@@ -17,6 +18,7 @@ class QTimer;
 namespace velmora {
 
 struct AppState;
+class Frame_Valores;
 struct Rechazo;
 struct VentaHecha;
 struct VentaIncierta;
@@ -36,7 +38,7 @@ class Form_Venta_TD : public QWidget {
   void Limpiar();
   void Limpiar_Dinamicas();
   void Limpiar_Totales();
-  // The values panel refresh; filled in by the panel's own rules.
+  // The values panel refresh.
   void Cuadrar();
   void CuadrarPT();
 
@@ -57,10 +59,11 @@ class Form_Venta_TD : public QWidget {
   // The race-state poll itself, for the tick and the load.
   void SondearCarrera();
   void Timer_Activo_Timer();
-  void Timer_Dinamicas_Timer();
   void boton_procesar_Click();
-  void boton_pantallacliente_Click();
-  void Image1_Click();
+  void boton_procesarPT_Click();
+  // What follows a confirmed play of any game: the refusal, the ticket printed, or the
+  // check of a ticket whose commit answer was lost.
+  void TerminarVenta(const std::variant<Rechazo, VentaHecha, VentaIncierta>& resultado);
   void MostrarRechazo(const Rechazo& r);
   // After a lost COMMIT answer: finds out whether the ticket is stored and says which.
   void ResolverVentaIncierta(const VentaIncierta& incierta);
@@ -96,10 +99,8 @@ class Form_Venta_TD : public QWidget {
   QLabel* Label_administrador_ = nullptr;
   QLabel* Label_tecnico_ = nullptr;
   QLabel* Label_Barner_ = nullptr;
-  QFrame* Frame_Valores_ = nullptr;
-  QLineEdit* Text_Total_Dinm_ = nullptr;
+  Frame_Valores* Frame_Valores_ = nullptr;
   QPushButton* boton_pantallacliente_ = nullptr;
-  QLabel* Image1_ = nullptr;
   QPushButton* boton_salir_ = nullptr;
   QFrame* Frame5_ = nullptr;
   QFrame* Frame_CuadreFinal_ = nullptr;
@@ -110,7 +111,6 @@ class Form_Venta_TD : public QWidget {
   QAction* vp_menu_ = nullptr;
   QAction* nv_menu_ = nullptr;
   QTimer* Timer1_ = nullptr;
-  QTimer* Timer_Dinamicas_ = nullptr;
   QTimer* Timer_Activo_ = nullptr;
 };
 

@@ -9,7 +9,7 @@
 namespace velmora {
 
 // The entry box that gets the focus (with its text selected) after a refusal.
-enum class Foco { Ninguno, Monto, Caballo };
+enum class Foco { Ninguno, Monto, Caballo, Carrera };
 
 struct Rechazo {
   Mensaje mensaje;

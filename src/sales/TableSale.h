@@ -43,22 +43,6 @@ struct PropuestaTabla {
   int opcionCupo = 0;
 };
 
-// A ticket stored and keyed.
-struct VentaHecha {
-  Jugada jugada;
-  BoletoGuardado boleto;
-  QString nombreCaballo;
-  double valor = 0;
-  Configuracion configuracion;  // as re-read before the ticket was written (print data)
-};
-
-// The COMMIT of a ticket went out and its answer was lost (the connection broke): the
-// ticket may be stored or not. BoletoQuedoGuardado tells which once the server answers.
-struct VentaIncierta {
-  VentaHecha venta;  // the ticket as it was written, code and keys included
-  QString error;     // what the client library said
-};
-
 class VentaTabla {
  public:
   VentaTabla(QSqlDatabase db, const Sesion& sesion, const Reloj& reloj);

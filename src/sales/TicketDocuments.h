@@ -1,5 +1,5 @@
 #pragma once
-// The printed table-game sale ticket, on both routes, from plain values.
+// The printed sale tickets (table games and Los Puestos), on both routes, from plain values.
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -18,6 +18,7 @@ struct BoletoImpreso {
   int juego = 0;
   QString nuBoleto;
   int carrera = 0;  // as stored; printed reduced by 200 above 200
+  QString carreraTecleada;  // the race box as the clerk saw it (Los Puestos raw ticket)
   int caballo = 0;
   QString nombreCaballo;
   int tablas = 0;
@@ -27,6 +28,8 @@ struct BoletoImpreso {
   QString etiquetaMoneda;
   int impresionDatos = 0;
   QString empresa, rif;  // configuracion
+  QString puestoCorto;  // Los Puestos: the short code of the play
+  QString usuario;      // Los Puestos tickets name the window, not the clerk
   QString ch, nombre, nameEmpresa, rifEmpresa, direccionEmpresa, tlfEmpresa;  // session
   int codbarras = 0;
   int tamletra = 8;
@@ -40,5 +43,7 @@ int CarreraImpresa(int carrera);
 
 QByteArray RawBoletoTabla(const BoletoImpreso& b);
 void PaginaBoletoTabla(SuperficiePagina& s, const BoletoImpreso& b);
+QByteArray RawBoletoPuestos(const BoletoImpreso& b);
+void PaginaBoletoPuestos(SuperficiePagina& s, const BoletoImpreso& b);
 
 }  // namespace velmora

@@ -20,7 +20,7 @@ Llaves CalcularLlaves(const QString& nuBoleto, int caballo, double monto, int ca
 namespace {
 
 QVariantList Valores(const Jugada& j) {
-  return {j.carrera, j.caballo, TextoMonto(j.monto), j.tablas, j.puesto, j.taquilla, j.grupo,
+  return {j.carrera, j.caballo, TextoMonto(j.monto), j.tablas, TextoMonto(j.puesto), j.taquilla, j.grupo,
           j.hora.toString(QStringLiteral("HH:mm:ss")), j.fecha.toString(QStringLiteral("yyyy-MM-dd")), 0,
           QStringLiteral(""), 0, QStringLiteral(""), j.juego, j.moneda, QStringLiteral("0"), QStringLiteral("0"),
           QStringLiteral("0"), QStringLiteral("0")};
@@ -49,16 +49,20 @@ BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j) {
   return Completar(db, j, ins.UltimoId().toULongLong());
 }
 
-std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota) {
+std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota,
+                                                         MedidaCupo medida) {
   // The row goes in only while what the group has sold of this horse, game and currency
-  // (a sum not above 0 counting as 0) plus these tables stays within the quota: the last
+  // (a sum not above 0 counting as 0) plus this ticket stays within the quota: the last
   // test and the write are one statement.
+  const bool tablas = medida == MedidaCupo::Tablas;
   Consulta ins(db, QStringLiteral(
                        "INSERT INTO `ma_principal` SELECT NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? FROM DUAL WHERE "
-                       "(SELECT GREATEST(COALESCE(SUM(tablas), 0), 0) FROM ma_principal WHERE caballo = ? AND "
-                       "carrera = ? AND fecha = ? AND grupo = ? AND id_juego = ? AND id_moneda = ?) + ? <= ?"));
+                       "(SELECT GREATEST(COALESCE(SUM(%1), 0), 0) FROM ma_principal WHERE caballo = ? AND "
+                       "carrera = ? AND fecha = ? AND grupo = ? AND id_juego = ? AND id_moneda = ?) + ? <= ?")
+                       .arg(tablas ? QStringLiteral("tablas") : QStringLiteral("monto")));
   ins.Con(Valores(j))
-      .Con({j.caballo, j.carrera, j.fecha, j.grupo, j.juego, j.moneda, j.tablas, cuota})
+      .Con({j.caballo, j.carrera, j.fecha, j.grupo, j.juego, j.moneda,
+            tablas ? QVariant(j.tablas) : QVariant(TextoMonto(j.monto)), cuota})
       .Ejecutar();
   if (ins.Afectadas() != 1) return std::nullopt;
   return Completar(db, j, ins.UltimoId().toULongLong());
@@ -69,7 +73,7 @@ bool BoletoQuedoGuardado(const QSqlDatabase& db, const Jugada& j, const BoletoGu
                                 "hora = ? AND carrera = ? AND caballo = ? AND tablas = ? AND puesto = ? AND "
                                 "id_juego = ? AND id_moneda = ? AND monto = ? LOCK IN SHARE MODE"));
   q.Con({b.numero, j.taquilla, j.fecha, j.hora.toString(QStringLiteral("HH:mm:ss")), j.carrera, j.caballo, j.tablas,
-         j.puesto, j.juego, j.moneda, TextoMonto(j.monto)})
+         TextoMonto(j.puesto), j.juego, j.moneda, TextoMonto(j.monto)})
       .Ejecutar();
   return q.Siguiente() && q.Texto(QStringLiteral("nu_boleto")) == b.nuBoleto;
 }

@@ -3,6 +3,8 @@
 // keys. The ticket check recomputes the keys from the stored row, so they must agree.
 #include <QDate>
 #include <QSqlDatabase>
+
+#include "core/Configuracion.h"
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -14,7 +16,7 @@ struct Jugada {
   int caballo = 0;
   double monto = 0;
   int tablas = 0;
-  int puesto = 0;  // Los Puestos combination code; 0 for the table games
+  double puesto = 0;  // Los Puestos code (0.25, -3, 1120 ...); 0 for the table games
   QString taquilla;
   QString grupo;
   QTime hora;
@@ -43,15 +45,37 @@ struct BoletoGuardado {
 // Throws ErrorBD.
 BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j);
 
-// The same, written only when the group's sold tables of this horse, game and currency plus
-// the ticket's stay within the quota; nothing is written otherwise. The caller holds the
+// What a quota counts: tables for the table games, money for Los Puestos.
+enum class MedidaCupo { Tablas, Monto };
+
+// The same, written only when what the group has sold of this horse, game and currency plus
+// the ticket's own stays within the quota; nothing is written otherwise. The caller holds the
 // horse's row lock, so no other window can sell in between. Throws ErrorBD.
-std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota);
+std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota,
+                                                         MedidaCupo medida = MedidaCupo::Tablas);
 
 // After a commit whose answer never came back: whether the ticket is stored, as this window
 // wrote it (its row by serial, with this play's window, day, time, values and code). The read
 // waits for the row's lock, so a transaction the server still holds is seen once it has been
 // committed or rolled back, never half-way. Throws ErrorBD when the server cannot tell yet.
 bool BoletoQuedoGuardado(const QSqlDatabase& db, const Jugada& j, const BoletoGuardado& b);
+
+// A ticket stored and keyed, with what its printing needs.
+struct VentaHecha {
+  Jugada jugada;
+  BoletoGuardado boleto;
+  QString nombreCaballo;
+  double valor = 0;             // the horse's value (table games)
+  QString puestoCorto;          // the short code printed on a Los Puestos ticket
+  QString carreraTecleada;      // the race box as the clerk saw it
+  Configuracion configuracion;  // as re-read before the ticket was written (print data)
+};
+
+// The COMMIT of a ticket went out and its answer was lost (the connection broke): the
+// ticket may be stored or not. BoletoQuedoGuardado tells which once the server answers.
+struct VentaIncierta {
+  VentaHecha venta;  // the ticket as it was written, code and keys included
+  QString error;     // what the client library said
+};
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "sales/TicketPrinting.h"
 
+#include "core/Codes.h"
 #include "core/InstallSettings.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintRoute.h"
@@ -7,14 +8,18 @@
 
 namespace velmora {
 
-void ImprimirBoletoTabla(ConfImpresion& conf, const Instalacion& inst, const BoletoImpreso& b) {
+void ImprimirBoleto(ConfImpresion& conf, const Instalacion& inst, const BoletoImpreso& b) {
   if (conf.impresion != 1) return;
+  const bool puestos = b.juego == kLosPuestos;
   if (ElegirRuta(conf) == Ruta::Raw) {
-    EnviarRaw(RawBoletoTabla(b), conf.puerto, inst);
+    EnviarRaw(puestos ? RawBoletoPuestos(b) : RawBoletoTabla(b), conf.puerto, inst);
     return;
   }
   auto superficie = AbrirSuperficiePagina(inst);
-  PaginaBoletoTabla(*superficie, b);
+  if (puestos)
+    PaginaBoletoPuestos(*superficie, b);
+  else
+    PaginaBoletoTabla(*superficie, b);
 }
 
 }  // namespace velmora

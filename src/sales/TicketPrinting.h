@@ -9,6 +9,7 @@ struct BoletoImpreso;
 
 // Prints when the settings say so. Throws ErrorImpresion when the port, queue or printer
 // fails; the ticket is already stored by then.
-void ImprimirBoletoTabla(ConfImpresion& conf, const Instalacion& inst, const BoletoImpreso& b);
+// The ticket of its game: the table-game ticket or the Los Puestos one.
+void ImprimirBoleto(ConfImpresion& conf, const Instalacion& inst, const BoletoImpreso& b);
 
 }  // namespace velmora

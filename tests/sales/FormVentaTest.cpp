@@ -359,3 +359,99 @@ TEST_F(VentanaVenta, PageTicketGoesToAPdfWhoseBarcodeAScannerReads) {
   ASSERT_FALSE(imagen.isNull());
   EXPECT_EQ(test::LeerCodigo(imagen, ZXing::BarcodeFormat::Code128), codigo);
 }
+
+TEST_F(VentanaVenta, LosPuestosSoldInEachCurrencyWithTheClerksKeys) {
+  const struct {
+    const char* monedaEtiqueta;
+    int moneda;
+    const char* monto;
+    double puesto;
+    const char* corto;
+    const char* pregunta;
+  } casos[] = {
+      {"Label_Moneda_0", 1, "250", 0.25, "10a2,5", "    10a2,5  10 A  2   AL CAB: 3    POR: 250  BS"},
+      {"Label_Moneda_1", 2, "15", -3, "3N", "    3  NINI  AL CAB: 3    POR: 15  $"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.moneda);
+    TearDown();
+    SetUp();
+    Sql(QStringLiteral("UPDATE configuracion SET venta_pt = 1, cupo_pt = 10000, opcioncupopt = 0"));
+    Sql(QStringLiteral("UPDATE carreras SET puesto = '0,25', puesto2 = '-3' WHERE nu_caballo = 3"));
+    Abrir();
+    Clic(W("Command2"));
+    Clic(W(c.monedaEtiqueta));
+    ASSERT_EQ(form->juego_activo(), 3);
+    EXPECT_EQ(W<QLabel>("Label3_0")->text(), QStringLiteral("MONTO"));
+    EXPECT_TRUE(W("boton_procesarPT")->isVisible());
+    EXPECT_FALSE(W("boton_procesar")->isVisible());
+    prompter.respuestas << Respuesta::Si;
+
+    QTest::keyClicks(W<QLineEdit>("Text_Monto"), QString::fromLatin1(c.monto));
+    Enter(W("Text_Monto"));
+    QTest::keyClicks(W<QLineEdit>("Text_datos_V1_1"), QStringLiteral("3"));
+    Enter(W("Text_datos_V1_1"));
+    EXPECT_TRUE(W("boton_procesarPT")->hasFocus());
+    Enter(W("boton_procesarPT"));
+
+    ASSERT_EQ(prompter.cajas.size(), 1) << prompter.Textos().join(u'|').toStdString();
+    EXPECT_EQ(prompter.cajas[0].texto, QString::fromUtf8(c.pregunta));
+    const auto filas = Filas(Db(), QStringLiteral("SELECT * FROM ma_principal"));
+    ASSERT_EQ(filas.size(), 1);
+    const QVariantMap& f = filas[0];
+    const QString codigo = f["nu_boleto"].toString();
+    EXPECT_EQ(codigo, QStringLiteral("30107") + f["numero"].toString());
+    EXPECT_DOUBLE_EQ(f["puesto"].toDouble(), c.puesto);
+    EXPECT_EQ(f["tablas"].toInt(), 0);
+    EXPECT_EQ(f["id_juego"].toInt(), 3);
+    EXPECT_EQ(f["id_moneda"].toInt(), c.moneda);
+    const QString monto = QString::number(f["monto"].toDouble());
+    EXPECT_EQ(monto, QString::fromLatin1(c.monto));
+    EXPECT_EQ(f["llave1"].toString(), Cifrar(codigo, QStringLiteral("3G1") + codigo));
+    EXPECT_EQ(f["llave2"].toString(), Cifrar(codigo, monto + QStringLiteral("G1") + codigo));
+    EXPECT_EQ(f["llave3"].toString(), Cifrar(codigo, QStringLiteral("1G1") + codigo));
+
+    const QByteArray g(34, '-');
+    EXPECT_EQ(Impreso(), g + E + "    Los Puestos" + E + g + E + " HIPICA VELMORA C.A." + E + " J-12345678-9" + E +
+                             "CH CENTRO G1" + E + "TAQUILLA: taq1" + E + "F: 07-01-2027H: 14:35:10" + E + "BOLETO: " +
+                             codigo.toLatin1() + E + "CAR: 1CAB: 3" + E + "PUESTO: " + c.corto + E +
+                             "COSTO DEL BOLETO: " + c.monto + E + E + E + "\x1B" "d\x01\r\n" "\x1B" "m\r\n");
+    EXPECT_TRUE(W<QLineEdit>("Text_Monto")->text().isEmpty());
+    EXPECT_TRUE(W<QLineEdit>("Text_datos_V1_1")->text().isEmpty());
+    EXPECT_TRUE(W("Text_Monto")->hasFocus());
+    EXPECT_EQ(form->juego_activo(), 3);
+  }
+}
+
+TEST_F(VentanaVenta, LosPuestosNoEmptiesHorseAndAmountAndFailuresSayHuboUnError) {
+  Sql(QStringLiteral("UPDATE configuracion SET venta_pt = 1, cupo_pt = 10000, opcioncupopt = 0"));
+  Abrir();
+  Clic(W("Command2"));
+  prompter.respuestas << Respuesta::No;
+  Jugar(QStringLiteral("100"), QStringLiteral("2"));
+  ASSERT_EQ(prompter.cajas.size(), 1);
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal")).toInt(), 0);
+  EXPECT_TRUE(W<QLineEdit>("Text_Monto")->text().isEmpty());
+  EXPECT_TRUE(W<QLineEdit>("Text_datos_V1_1")->text().isEmpty());
+  EXPECT_TRUE(W("Text_datos_V1_1")->hasFocus());
+
+  // A race that is not on sale selects the race box.
+  prompter.Limpiar();
+  W<QLineEdit>("Text_datos_V1_0")->setText(QStringLiteral("2"));
+  W<QLineEdit>("Text_Monto")->setText(QStringLiteral("100"));
+  W<QLineEdit>("Text_datos_V1_1")->setText(QStringLiteral("2"));
+  Clic(W("boton_procesarPT"));
+  ASSERT_EQ(prompter.cajas.size(), 1);
+  EXPECT_EQ(prompter.cajas[0].texto, QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"));
+  EXPECT_TRUE(W("Text_datos_V1_0")->hasFocus());
+
+  // A failing statement ends the play with the game's own message.
+  prompter.Limpiar();
+  W<QLineEdit>("Text_datos_V1_0")->setText(QStringLiteral("1"));
+  Sql(QStringLiteral("ALTER TABLE carreras DROP COLUMN puesto2"));
+  Clic(W("Label_Moneda_1"));
+  Clic(W("boton_procesarPT"));
+  ASSERT_FALSE(prompter.cajas.isEmpty());
+  EXPECT_EQ(prompter.cajas.last().texto, QStringLiteral("HUBO UN ERROR INTENTE NUEVAMENTE "));
+  EXPECT_EQ(prompter.cajas.last().titulo, QStringLiteral("VERIFIQUE LA INFORMACION"));
+}

@@ -93,3 +93,47 @@ TEST(CodigoBoleto, GameDigitMonthDaySerial) {
   EXPECT_EQ(k.llave2, Cifrar(QStringLiteral("4010755"), QStringLiteral("12.5G14010755")));
   EXPECT_EQ(k.llave3, Cifrar(QStringLiteral("4010755"), QStringLiteral("3G14010755")));
 }
+
+TEST(BoletoPuestos, RawBytesEndWithFeedAndCut) {
+  BoletoImpreso b = Boleto();
+  b.juego = 3;
+  b.nuBoleto = QStringLiteral("30107124");
+  b.carreraTecleada = QStringLiteral("205");
+  b.usuario = QStringLiteral("taq1");
+  b.puestoCorto = QStringLiteral("10a2,5");
+  b.monto = 250;
+  const QByteArray g(34, '-');
+  const QByteArray cola = "CH CENTRO \xD1U" + E + "TAQUILLA: taq1" + E + "F: 07-01-2027H: 14:35:10" + E +
+                          "BOLETO: 30107124" + E + "CAR: 205CAB: 3" + E + "PUESTO: 10a2,5" + E +
+                          "COSTO DEL BOLETO: 250" + E + E + E + "\x1B" "d\x01\r\n" "\x1B" "m\r\n";
+  const QByteArray cabeza = g + E + "    Los Puestos" + E + g + E;
+  EXPECT_EQ(RawBoletoPuestos(b), cabeza + " HIPICA VELMORA" + E + " J-1" + E + cola);
+  b.impresionDatos = 2;
+  EXPECT_EQ(RawBoletoPuestos(b), cabeza + " EMP" + E + " R" + E + " D" + E + " T" + E + cola);
+  b.impresionDatos = 0;
+  EXPECT_EQ(RawBoletoPuestos(b), cabeza + cola);
+}
+
+TEST(BoletoPuestos, PageLinesAndBarcode) {
+  BoletoImpreso b = Boleto();
+  b.juego = 3;
+  b.nuBoleto = QStringLiteral("30107124");
+  b.usuario = QStringLiteral("taq1");
+  b.puestoCorto = QStringLiteral("3N");
+  b.monto = 1234.5;
+  b.etiquetaMoneda = QStringLiteral("$");
+  SuperficieGrabadora s;
+  PaginaBoletoPuestos(s, b);
+  const QString g(45, u'-');
+  const QStringList esperado = {
+      "Fuente MS Sans Serif", "Linea " + g, "TamanoFuente 10", "Linea              LOS PUESTOS     ",
+      "TamanoFuente 9", "Linea  HIPICA VELMORA", "Linea  J-1", "Linea " + g, "Linea CH CENTRO ÑU", "Linea .",
+      "Linea TAQUILLA: taq1", "Linea F: 07-01-2027 H: 14:35:10", "Linea BOLETO: 30107124", "Linea CARRERA: 5",
+      "Linea CABALLO: (3) RAYO", "Linea PUESTO: 3N", "Linea " + g, "Linea COSTO DEL BOLETO: $1,234.50", "Linea " + g,
+      "Linea .", "Linea ."};
+  ASSERT_GT(s.llamadas.size(), esperado.size());
+  EXPECT_EQ(s.llamadas.mid(0, esperado.size()), esperado);
+  EXPECT_EQ(s.llamadas.mid(s.llamadas.size() - 3), (QStringList{"Linea .", "Linea .", "FinDocumento"}));
+  ASSERT_FALSE(s.rectangulos.isEmpty());
+  EXPECT_EQ(s.rectangulos.first().topLeft(), QPointF(1000, 3400));
+}
