@@ -9,19 +9,9 @@
 namespace velmora {
 namespace {
 
-Rechazo Verifique(const QString& texto, Foco foco) { return {{texto, kTituloVerifique, Icono::Error}, foco}; }
-
-const QString kMsgRetirado = QStringLiteral("EL CABALLO ESTA RETIRADO");
-const QString kMsgNoExiste = QStringLiteral("EL NUMERO DEL CABALLO NO EXISTE PARA ESTA CARRERA");
-const QString kMsgCupoLleno = QStringLiteral("SE HA LLENADO EL CUPO DE VENTA A ESTE CABALLO");
 const QString kMsgCupoJugador = QStringLiteral("EL MONTO ES MAYOR AL CUPO POR JUGADOR");
 const QString kMsgDisponible = QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO, DISPONIBLE: ");
 const QString kMsgMayorPermitida = QStringLiteral("LA JUGADA ES MAYOR A LA PERMITIDA");
-
-Rechazo CarreraCerrada() {
-  return {{QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA"), QStringLiteral("VERIFIQUE LA INFORMACION"), Icono::Error},
-          Foco::Ninguno};
-}
 
 // The horse's code as a number; an empty code is 0. A code that is no number cannot be
 // stored in the ticket and ends the sale as a failure.
@@ -85,7 +75,7 @@ void VentaPuestos::CargarCupo(int moneda, CupoCaballo& cupo) {
 }
 
 std::optional<Rechazo> VentaPuestos::ProbarCupo(double monto, double vendido, double cuota) {
-  if (monto + vendido > cuota) return Verifique(kMsgDisponible + TextoNumero(qMax(0.0, cuota - vendido)), Foco::Monto);
+  if (monto + vendido > cuota) return RechazoVerifique(kMsgDisponible + TextoNumero(qMax(0.0, cuota - vendido)), Foco::Monto);
   return std::nullopt;
 }
 
@@ -98,9 +88,9 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
   const double carrera = ValorInicial(e.carrera);
   const double caballo = ValorInicial(e.caballo);
   const double monto = ValorInicial(e.monto);
-  if (caballo > k.cab_max) return Verifique(QStringLiteral("EL NUMERO DE CABALLO NO ES VALIDO"), Foco::Caballo);
+  if (caballo > k.cab_max) return RechazoVerifique(QStringLiteral("EL NUMERO DE CABALLO NO ES VALIDO"), Foco::Caballo);
   if (carrera != k.carrera)
-    return Verifique(QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"), Foco::Carrera);
+    return RechazoVerifique(QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"), Foco::Carrera);
 
   // The horse is the row at its number's position among the race's rows, in the order the
   // values panel and the displays show them.
@@ -108,30 +98,28 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
   const Caballo h = nCaballo < 1 ? Caballo{}
                                  : LeerCaballo(QStringLiteral("carrera = ? AND fecha = ? ORDER BY id_carrera LIMIT 1 OFFSET ?"),
                                                {k.carrera, k.fecha, nCaballo - 1}, e.moneda);
-  if (h.retirado == kCaballoRetirado) return Verifique(kMsgRetirado, Foco::Caballo);
-  if (h.nombre.isEmpty()) return Verifique(kMsgNoExiste, Foco::Caballo);
-  if (h.estado == kCupoLleno) return Verifique(kMsgCupoLleno, Foco::Caballo);
+  if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
 
   const int opcion = k.opcioncupopt;
   if (opcion == 0) {
     if (e.moneda == kMonedaLocal && monto < k.min_vbs)
-      return Verifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
+      return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
     if (e.moneda == kMonedaSegunda && monto > k.max_vdls)
-      return Verifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN  ") + e.etiquetaMoneda, Foco::Ninguno);
-    if (monto > k.cupo_pt) return Verifique(kMsgCupoJugador, Foco::Monto);
+      return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN  ") + e.etiquetaMoneda, Foco::Ninguno);
+    if (monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
     const double vendido = Vendido(nCaballo, k.carrera, k.fecha, e.moneda);
     if (auto r = ProbarCupo(monto, vendido, h.limite)) return *r;
   } else {
     // No currency minimum or maximum on this path: the quota table rules.
-    if (h.limite < monto) return Verifique(kMsgMayorPermitida, Foco::Caballo);
-    if (monto > k.cupo_pt) return Verifique(kMsgCupoJugador, Foco::Monto);
+    if (h.limite < monto) return RechazoVerifique(kMsgMayorPermitida, Foco::Caballo);
+    if (monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
     const double vendido = Vendido(nCaballo, k.carrera, k.fecha, e.moneda);
     CargarCupo(e.moneda, cupo);
     if (nCaballo > 20) throw ErrorBD(QStringLiteral("número de caballo fuera de la tabla de cupos"));
     if (auto r = ProbarCupo(monto, vendido, cupo[nCaballo])) return *r;
   }
-  if (k.venta_pt != 1) return CarreraCerrada();
-  if (monto == 0) return Verifique(QStringLiteral("DEBE INGRESAR UN MONTO"), Foco::Monto);
+  if (k.venta_pt != 1) return RechazoCarreraCerrada();
+  if (monto == 0) return RechazoVerifique(QStringLiteral("DEBE INGRESAR UN MONTO"), Foco::Monto);
 
   PropuestaPuestos p;
   p.codigo = Codigo(h.codigo);
@@ -170,24 +158,22 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(
   Transaccion t(db_);
   ++sentencias_;
   const Configuracion k = LeerConfiguracion(db_);
-  if (k.vacia || k.venta_pt != 1 || k.carrera != p.carrera) return CarreraCerrada();
+  if (k.vacia || k.venta_pt != 1 || k.carrera != p.carrera) return RechazoCarreraCerrada();
   const int opcion = k.opcioncupopt;
   if (opcion != 0 && p.opcionCupo == 0) CargarCupo(p.moneda, cupo);
 
   // A second window selling the same horse waits here until this ticket is committed, and
   // then sees it in what was sold.
   const Caballo h = LeerCaballo(QStringLiteral("id_carrera = ? FOR UPDATE"), {p.idCarrera}, p.moneda);
-  if (h.retirado == kCaballoRetirado) return Verifique(kMsgRetirado, Foco::Caballo);
-  if (h.nombre.isEmpty()) return Verifique(kMsgNoExiste, Foco::Caballo);
-  if (h.estado == kCupoLleno) return Verifique(kMsgCupoLleno, Foco::Caballo);
+  if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
   // The ticket must carry the kind of play the clerk confirmed to the customer.
   const double codigo = Codigo(h.codigo);
   if (qRound64(codigo * 100) != qRound64(p.codigo * 100))
     return Rechazo{{QStringLiteral("El codigo de Los Puestos del caballo cambio, debe hacer la jugada de nuevo"),
                     QStringLiteral("Verificación de la Jugada"), Icono::Error},
                    Foco::Monto};
-  if (p.monto > k.cupo_pt) return Verifique(kMsgCupoJugador, Foco::Monto);
-  if (opcion != 0 && h.limite < p.monto) return Verifique(kMsgMayorPermitida, Foco::Caballo);
+  if (p.monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
+  if (opcion != 0 && h.limite < p.monto) return RechazoVerifique(kMsgMayorPermitida, Foco::Caballo);
   if (opcion != 0 && (p.caballo < 0 || p.caballo > 20))
     throw ErrorBD(QStringLiteral("número de caballo fuera de la tabla de cupos"));
   const double cuota = opcion == 0 ? h.limite : cupo[p.caballo];

@@ -4,6 +4,9 @@
 #include <QString>
 #include <array>
 
+#include <optional>
+
+#include "core/Codes.h"
 #include "core/Prompter.h"
 
 namespace velmora {
@@ -22,6 +25,26 @@ using CupoCaballo = std::array<double, 21>;
 
 // The title of the sale's refusals unless a step names another.
 inline const QString kTituloVerifique = QStringLiteral("VERIFIQUE E INTENTE DE NUEVO");
+
+// A refusal of a sale's check under that title.
+inline Rechazo RechazoVerifique(const QString& texto, Foco foco) { return {{texto, kTituloVerifique, Icono::Error}, foco}; }
+
+// The horse as every game's sale checks it, before and again after the confirmation:
+// withdrawn, missing (no name), or its quota full; nothing when it can be sold.
+inline std::optional<Rechazo> RechazoPorCaballo(int retirado, const QString& nombre, int estado) {
+  if (retirado == kCaballoRetirado) return RechazoVerifique(QStringLiteral("EL CABALLO ESTA RETIRADO"), Foco::Caballo);
+  if (nombre.isEmpty())
+    return RechazoVerifique(QStringLiteral("EL NUMERO DEL CABALLO NO EXISTE PARA ESTA CARRERA"), Foco::Caballo);
+  if (estado == kCupoLleno)
+    return RechazoVerifique(QStringLiteral("SE HA LLENADO EL CUPO DE VENTA A ESTE CABALLO"), Foco::Caballo);
+  return std::nullopt;
+}
+
+// A race no longer on sale when the ticket is about to be written.
+inline Rechazo RechazoCarreraCerrada() {
+  return {{QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA"), QStringLiteral("VERIFIQUE LA INFORMACION"), Icono::Error},
+          Foco::Ninguno};
+}
 
 // Any database failure inside a sale ends it with this message.
 inline Rechazo RechazoConexion() {

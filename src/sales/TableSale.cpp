@@ -9,18 +9,8 @@
 namespace velmora {
 namespace {
 
-Rechazo Verifique(const QString& texto, Foco foco) { return {{texto, kTituloVerifique, Icono::Error}, foco}; }
-
-const QString kMsgRetirado = QStringLiteral("EL CABALLO ESTA RETIRADO");
-const QString kMsgNoExiste = QStringLiteral("EL NUMERO DEL CABALLO NO EXISTE PARA ESTA CARRERA");
-const QString kMsgCupoLleno = QStringLiteral("SE HA LLENADO EL CUPO DE VENTA A ESTE CABALLO");
 const QString kMayorDisponible = QStringLiteral("EL Nº DE TABLAS ES MAYOR AL PERMITIDO, DISPONIBLE: ");
 const QString kMayorPermitido = QStringLiteral("EL Nº DE TABLAS ES MAYOR AL PERMITIDO, PERMITIDO: ");
-
-Rechazo CarreraCerrada() {
-  return {{QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA"), QStringLiteral("VERIFIQUE LA INFORMACION"), Icono::Error},
-          Foco::Ninguno};
-}
 
 double MaximoPorBoleto(const Sesion& s, const Configuracion& k, int juego) {
   if (s.cupoviptf >= 1) return s.cupoviptf;
@@ -119,7 +109,7 @@ std::optional<Rechazo> VentaTabla::ProbarCupo(int caballo, int tablas, double ve
   const double cuota = Cuota(caballo, limiteCaballo, opcion, cupo);
   if (vendido + tablas > cuota) {
     const double disponible = qMax(0.0, cuota - vendido);
-    return Verifique(kMayorDisponible + TextoNumero(disponible), Foco::Monto);
+    return RechazoVerifique(kMayorDisponible + TextoNumero(disponible), Foco::Monto);
   }
   return std::nullopt;
 }
@@ -133,17 +123,15 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   const double carrera = ValorInicial(e.carrera);
   const double caballo = ValorInicial(e.caballo);
   const double tablas = ValorInicial(e.tablas);
-  if (tablas < 0) return Verifique(QStringLiteral("EL NUMERO DE TABLAS NO ES VALIDO"), Foco::Monto);
-  if (caballo > k.cab_max) return Verifique(QStringLiteral("EL NUMERO DE CABALLO NO ES VALIDO"), Foco::Caballo);
+  if (tablas < 0) return RechazoVerifique(QStringLiteral("EL NUMERO DE TABLAS NO ES VALIDO"), Foco::Monto);
+  if (caballo > k.cab_max) return RechazoVerifique(QStringLiteral("EL NUMERO DE CABALLO NO ES VALIDO"), Foco::Caballo);
   if (carrera != k.carrera)
-    return Verifique(QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"), Foco::Caballo);
+    return RechazoVerifique(QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"), Foco::Caballo);
 
   const ColumnasCaballo col = ColumnasDe(e.juego, e.moneda);
   const int nCaballo = static_cast<int>(caballo);
   const Caballo h = LeerCaballo(k.carrera, k.fecha, nCaballo, col);
-  if (h.retirado == kCaballoRetirado) return Verifique(kMsgRetirado, Foco::Caballo);
-  if (h.nombre.isEmpty()) return Verifique(kMsgNoExiste, Foco::Caballo);
-  if (h.estado == kCupoLleno) return Verifique(kMsgCupoLleno, Foco::Caballo);
+  if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
 
   const double vendido = Vendido(nCaballo, k.carrera, k.fecha, e.juego, e.moneda);
   const int opcion = OpcionCupo(k, e.juego);
@@ -152,18 +140,18 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   CargarCupo(opcion, e.juego, e.moneda, cupo);
   if (auto r = ProbarCupo(nCaballo, nTablas, vendido, h.limite, opcion, cupo)) return *r;
   const double maximo = MaximoPorBoleto(sesion_, k, e.juego);
-  if (tablas > maximo) return Verifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
+  if (tablas > maximo) return RechazoVerifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
   if (k.modificar != kCarreraAbierta)
     return Rechazo{{QStringLiteral("LA CARRERA ESTA CERRADA, NO SE PUEDEN HACER CAMBIOS"),
                     QStringLiteral("Validación del Sistema"), Icono::Error},
                    Foco::Ninguno};
-  if (nTablas == 0) return Verifique(QStringLiteral("DEBE INGRESAR UN Nº DE TABLAS"), Foco::Monto);
+  if (nTablas == 0) return RechazoVerifique(QStringLiteral("DEBE INGRESAR UN Nº DE TABLAS"), Foco::Monto);
 
   const double monto = h.valor * nTablas;
   if (e.moneda == kMonedaLocal && monto < k.min_vbs)
-    return Verifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
+    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
   if (e.moneda == kMonedaSegunda && monto > k.max_vdls)
-    return Verifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
+    return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
 
   PropuestaTabla p;
   const QString cr = QStringLiteral("\r");
@@ -217,9 +205,7 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
   // A second window selling the same horse waits here until this ticket is committed, and
   // then sees it in what was sold.
   const Caballo h = BloquearCaballo(p.idCarrera, col);
-  if (h.retirado == kCaballoRetirado) return Verifique(kMsgRetirado, Foco::Caballo);
-  if (h.nombre.isEmpty()) return Verifique(kMsgNoExiste, Foco::Caballo);
-  if (h.estado == kCupoLleno) return Verifique(kMsgCupoLleno, Foco::Caballo);
+  if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
   if (h.valor != p.valor)
     return Rechazo{{QStringLiteral("El valor del caballo cambio, debe hacer la jugada de nuevo, Cambio de ") +
                         TextoNumero(p.valor) + QStringLiteral("  a :") + TextoNumero(h.valor),
@@ -228,10 +214,10 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
 
   // A race that closed, or that is no longer the one on sale, sells nothing: the ticket must
   // never carry another race's number than the horse it was checked on.
-  if (k.vacia || k.modificar == 0 || k.carrera != p.carrera) return CarreraCerrada();
+  if (k.vacia || k.modificar == 0 || k.carrera != p.carrera) return RechazoCarreraCerrada();
 
   const double maximo = MaximoPorBoleto(sesion_, k, p.juego);
-  if (p.tablas > maximo) return Verifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
+  if (p.tablas > maximo) return RechazoVerifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
 
   VentaHecha v;
   v.jugada.carrera = k.carrera;

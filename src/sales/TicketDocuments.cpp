@@ -22,6 +22,32 @@ QString TituloRaw(int juego) {
 QString Fecha(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 QString Hora(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 
+// The company lines the settings ask for: the administrator's (1), the betting house's (2) or
+// none.
+QStringList LineasEmpresa(const BoletoImpreso& b) {
+  if (b.impresionDatos == 1) return {u' ' + b.empresa, u' ' + b.rif};
+  if (b.impresionDatos == 2)
+    return {u' ' + b.nameEmpresa, u' ' + b.rifEmpresa, u' ' + b.direccionEmpresa, u' ' + b.tlfEmpresa};
+  return {};
+}
+
+// The end every page ticket shares: the cost between two rules, two dots, the barcode at its
+// fixed place with two more dots, and the page out.
+void CierrePagina(SuperficiePagina& s, const BoletoImpreso& b) {
+  auto linea = [&s](const QString& t) { ImprimirTexto(s, t, 10, 10); };
+  linea(kGuiones);
+  linea(QStringLiteral("COSTO DEL BOLETO: ") + FormatoMoneda(b.monto, b.etiquetaMoneda));
+  linea(kGuiones);
+  linea(QStringLiteral("."));
+  linea(QStringLiteral("."));
+  if (b.codbarras == 1) {
+    DibujarCodigo(QStringLiteral("128"), b.nuBoleto, s, 15, 900, 1000, 3400);
+    linea(QStringLiteral("."));
+    linea(QStringLiteral("."));
+  }
+  s.FinDocumento();
+}
+
 }  // namespace
 
 int CarreraImpresa(int carrera) { return carrera > 200 ? carrera - 200 : carrera; }
@@ -61,15 +87,10 @@ QByteArray RawBoletoTabla(const BoletoImpreso& b) {
   d.TextoFinLinea(kAsteriscos);
   d.Columna13(TituloRaw(b.juego)).FinLinea();
   d.Texto(kAsteriscos);
-  if (b.impresionDatos == 1) {
-    d.FinLinea().TextoFinLinea(u' ' + b.empresa).TextoFinLinea(u' ' + b.rif);
-  } else if (b.impresionDatos == 2) {
-    d.FinLinea()
-        .TextoFinLinea(u' ' + b.nameEmpresa)
-        .TextoFinLinea(u' ' + b.rifEmpresa)
-        .TextoFinLinea(u' ' + b.direccionEmpresa)
-        .TextoFinLinea(u' ' + b.tlfEmpresa);
-  }
+  // Without company lines the next text continues the asterisk line.
+  const QStringList empresa = LineasEmpresa(b);
+  if (!empresa.isEmpty()) d.FinLinea();
+  for (const QString& l : empresa) d.TextoFinLinea(l);
   d.TextoFinLinea(QStringLiteral("CH ") + b.ch);
   d.TextoFinLinea(QStringLiteral("TAQUILLA ") + b.nombre);
   d.TextoFinLinea(QStringLiteral("F: ") + Fecha(b.fecha) + QStringLiteral("H: ") + Hora(b.hora));
@@ -91,15 +112,7 @@ void PaginaBoletoTabla(SuperficiePagina& s, const BoletoImpreso& b) {
   linea(QStringLiteral("         ") + TituloRaw(b.juego));
   s.TamanoFuente(b.tamletra);
   linea(kGuiones);
-  if (b.impresionDatos == 1) {
-    linea(u' ' + b.empresa);
-    linea(u' ' + b.rif);
-  } else if (b.impresionDatos == 2) {
-    linea(u' ' + b.nameEmpresa);
-    linea(u' ' + b.rifEmpresa);
-    linea(u' ' + b.direccionEmpresa);
-    linea(u' ' + b.tlfEmpresa);
-  }
+  for (const QString& l : LineasEmpresa(b)) linea(l);
   linea(QStringLiteral("CH ") + b.ch);
   linea(QStringLiteral("TAQUILLA: ") + b.nombre);
   linea(QStringLiteral("F: ") + Fecha(b.fecha) + QStringLiteral(" H: ") + Hora(b.hora));
@@ -107,31 +120,14 @@ void PaginaBoletoTabla(SuperficiePagina& s, const BoletoImpreso& b) {
   linea(QStringLiteral("CARRERA: ") + QString::number(CarreraImpresa(b.carrera)));
   linea(QStringLiteral("Nº DE TABLAS: ") + QString::number(b.tablas));
   linea(QStringLiteral("CABALLO: (") + QString::number(b.caballo) + QStringLiteral(") ") + b.nombreCaballo);
-  linea(kGuiones);
-  linea(QStringLiteral("COSTO DEL BOLETO: ") + FormatoMoneda(b.monto, b.etiquetaMoneda));
-  linea(kGuiones);
-  linea(QStringLiteral("."));
-  linea(QStringLiteral("."));
-  if (b.codbarras == 1) {
-    DibujarCodigo(QStringLiteral("128"), b.nuBoleto, s, 15, 900, 1000, 3400);
-    linea(QStringLiteral("."));
-    linea(QStringLiteral("."));
-  }
-  s.FinDocumento();
+  CierrePagina(s, b);
 }
 
 QByteArray RawBoletoPuestos(const BoletoImpreso& b) {
   const QString guiones(34, u'-');
   DocumentoRaw d;
   d.TextoFinLinea(guiones).TextoFinLinea(QStringLiteral("    Los Puestos")).TextoFinLinea(guiones);
-  if (b.impresionDatos == 1) {
-    d.TextoFinLinea(u' ' + b.empresa).TextoFinLinea(u' ' + b.rif);
-  } else if (b.impresionDatos == 2) {
-    d.TextoFinLinea(u' ' + b.nameEmpresa)
-        .TextoFinLinea(u' ' + b.rifEmpresa)
-        .TextoFinLinea(u' ' + b.direccionEmpresa)
-        .TextoFinLinea(u' ' + b.tlfEmpresa);
-  }
+  for (const QString& l : LineasEmpresa(b)) d.TextoFinLinea(l);
   d.TextoFinLinea(QStringLiteral("CH ") + b.ch);
   d.TextoFinLinea(QStringLiteral("TAQUILLA: ") + b.usuario);
   d.TextoFinLinea(QStringLiteral("F: ") + Fecha(b.fecha) + QStringLiteral("H: ") + Hora(b.hora));
@@ -151,15 +147,7 @@ void PaginaBoletoPuestos(SuperficiePagina& s, const BoletoImpreso& b) {
   s.TamanoFuente(10);
   linea(QStringLiteral("             LOS PUESTOS     "));
   s.TamanoFuente(b.tamletra);
-  if (b.impresionDatos == 1) {
-    linea(u' ' + b.empresa);
-    linea(u' ' + b.rif);
-  } else if (b.impresionDatos == 2) {
-    linea(u' ' + b.nameEmpresa);
-    linea(u' ' + b.rifEmpresa);
-    linea(u' ' + b.direccionEmpresa);
-    linea(u' ' + b.tlfEmpresa);
-  }
+  for (const QString& l : LineasEmpresa(b)) linea(l);
   linea(kGuiones);
   linea(QStringLiteral("CH ") + b.ch);
   linea(QStringLiteral("."));
@@ -169,17 +157,7 @@ void PaginaBoletoPuestos(SuperficiePagina& s, const BoletoImpreso& b) {
   linea(QStringLiteral("CARRERA: ") + QString::number(CarreraImpresa(b.carrera)));
   linea(QStringLiteral("CABALLO: (") + QString::number(b.caballo) + QStringLiteral(") ") + b.nombreCaballo);
   linea(QStringLiteral("PUESTO: ") + b.puestoCorto);
-  linea(kGuiones);
-  linea(QStringLiteral("COSTO DEL BOLETO: ") + FormatoMoneda(b.monto, b.etiquetaMoneda));
-  linea(kGuiones);
-  linea(QStringLiteral("."));
-  linea(QStringLiteral("."));
-  if (b.codbarras == 1) {
-    DibujarCodigo(QStringLiteral("128"), b.nuBoleto, s, 15, 900, 1000, 3400);
-    linea(QStringLiteral("."));
-    linea(QStringLiteral("."));
-  }
-  s.FinDocumento();
+  CierrePagina(s, b);
 }
 
 }  // namespace velmora

@@ -1,7 +1,5 @@
 #include <QSqlDatabase>
-#include <atomic>
 #include <functional>
-#include <thread>
 
 #include "SalesFixture.h"
 #include "core/Configuracion.h"
@@ -230,50 +228,18 @@ TEST_F(VentaPuestosTest, ChangesDuringTheQuestionAreCheckedAgainBeforeTheTicket)
 TEST_F(VentaPuestosTest, ConcurrentWindowsNeverPassAMoneyQuota) {
   Sql(QStringLiteral("UPDATE carreras SET apuesta_max_pt = 1000 WHERE nu_caballo = 1"));
   constexpr int kVentanas = 6;
-  std::atomic<int> vendidos{0}, rechazados{0}, errores{0};
-  std::vector<std::thread> hilos;
-  for (int i = 0; i < kVentanas; ++i) {
-    hilos.emplace_back([&, i] {
-      const QString nombre = QStringLiteral("ventana_pt_%1").arg(i);
-      {
-        QString error;
-        if (!AbrirConexion(nombre, central_.host, central_.port, central_.database, central_.user, central_.password,
-                           &error)) {
-          ++errores;
-          return;
-        }
-        QSqlDatabase db = QSqlDatabase::database(nombre);
-        Sesion s = sesion;
-        s.usuario = QStringLiteral("taq%1").arg(i);
-        VentaPuestos venta(db, s, reloj);
-        CupoCaballo cupo{};
-        for (int intento = 0; intento < 6; ++intento) {
-          try {
-            auto r = venta.Revisar({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"), 3, 1, QStringLiteral("BS")},
-                                   LeerConfiguracion(db), cupo);
-            if (std::holds_alternative<Rechazo>(r)) {
-              ++rechazados;
-              continue;
-            }
-            auto c = venta.Confirmar(std::get<PropuestaPuestos>(r), cupo);
-            if (std::holds_alternative<VentaHecha>(c))
-              ++vendidos;
-            else if (std::holds_alternative<Rechazo>(c))
-              ++rechazados;
-            else
-              ++errores;
-          } catch (const ErrorBD&) {
-            ++errores;
-          }
-        }
-      }
-      CerrarConexion(nombre);
-    });
-  }
-  for (auto& h : hilos) h.join();
-  EXPECT_EQ(errores.load(), 0);
-  EXPECT_EQ(vendidos.load(), 10);
-  EXPECT_EQ(rechazados.load(), kVentanas * 6 - 10);
+  const Cuenta c = VenderEnParalelo(kVentanas, 6, [&](const QSqlDatabase& db, const Sesion& s, CupoCaballo& cupo) {
+    VentaPuestos venta(db, s, reloj);
+    auto r = venta.Revisar({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"), 3, 1, QStringLiteral("BS")},
+                           LeerConfiguracion(db), cupo);
+    if (std::holds_alternative<Rechazo>(r)) return Jugada::Rechazada;
+    auto v = venta.Confirmar(std::get<PropuestaPuestos>(r), cupo);
+    if (std::holds_alternative<VentaIncierta>(v)) return Jugada::Fallida;
+    return std::holds_alternative<VentaHecha>(v) ? Jugada::Vendida : Jugada::Rechazada;
+  });
+  EXPECT_EQ(c.fallidas, 0);
+  EXPECT_EQ(c.vendidas, 10);
+  EXPECT_EQ(c.rechazadas, kVentanas * 6 - 10);
   EXPECT_DOUBLE_EQ(ValorUnico(Db(), QStringLiteral("SELECT SUM(monto) FROM ma_principal WHERE caballo = 1")).toDouble(), 1000);
   EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(DISTINCT nu_boleto) FROM ma_principal")).toInt(), 10);
 }

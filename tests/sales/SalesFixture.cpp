@@ -1,5 +1,8 @@
 #include "SalesFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "core/Codes.h"
 #include "core/Sql.h"
 #include "session/Cifrado.h"
@@ -42,6 +45,40 @@ QVariantMap DiaDeVenta::FilaVendida(qulonglong numero, int caballo, double monto
   EXPECT_EQ(f["llave3"].toString(), Cifrar(codigo, QStringLiteral("1G1") + codigo));
   EXPECT_EQ(f["llave4"].toString(), QStringLiteral("0"));
   return f;
+}
+
+DiaDeVenta::Cuenta DiaDeVenta::VenderEnParalelo(
+    int ventanas, int intentos, const std::function<Jugada(const QSqlDatabase&, const Sesion&, CupoCaballo&)>& jugar) {
+  std::atomic<int> vendidas{0}, rechazadas{0}, fallidas{0};
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < ventanas; ++i) {
+    hilos.emplace_back([&, i] {
+      const QString nombre = QStringLiteral("ventana_%1").arg(i);
+      {
+        QString error;
+        if (!AbrirConexion(nombre, central_.host, central_.port, central_.database, central_.user, central_.password,
+                           &error)) {
+          fallidas += intentos;
+          return;
+        }
+        const QSqlDatabase db = QSqlDatabase::database(nombre);
+        Sesion s = sesion;
+        s.usuario = QStringLiteral("taq%1").arg(i);
+        CupoCaballo cupo{};
+        for (int intento = 0; intento < intentos; ++intento) {
+          Jugada j = Jugada::Fallida;
+          try {
+            j = jugar(db, s, cupo);
+          } catch (const ErrorBD&) {
+          }
+          (j == Jugada::Vendida ? vendidas : j == Jugada::Rechazada ? rechazadas : fallidas)++;
+        }
+      }
+      CerrarConexion(nombre);
+    });
+  }
+  for (auto& h : hilos) h.join();
+  return {vendidas.load(), rechazadas.load(), fallidas.load()};
 }
 
 }  // namespace velmora::test

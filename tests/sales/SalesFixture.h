@@ -1,9 +1,12 @@
 #pragma once
 // A race day ready for selling: race 1 open with 8 horses, group G1, clerk taq1.
+#include <QSqlDatabase>
 #include <QVariantMap>
+#include <functional>
 
 #include "DbFixture.h"
 #include "core/Reloj.h"
+#include "sales/SaleTypes.h"
 #include "session/Sesion.h"
 
 namespace velmora::test {
@@ -33,6 +36,15 @@ class DiaDeVenta : public CentralTest {
   // of a table-game ticket of race 1 sold by taq1 for G1 at 14:35:10, and the three check
   // keys recomputed from the row alone. Returns the row.
   QVariantMap FilaVendida(qulonglong numero, int caballo, double monto, int tablas, int juego, int moneda);
+
+  // Selling windows at the same moment: each on a thread with its own connection and clerk
+  // (taq0, taq1 ...) plays `intentos` times. jugar returns what one play came to.
+  enum class Jugada { Vendida, Rechazada, Fallida };
+  struct Cuenta {
+    int vendidas = 0, rechazadas = 0, fallidas = 0;
+  };
+  Cuenta VenderEnParalelo(int ventanas, int intentos,
+                          const std::function<Jugada(const QSqlDatabase&, const Sesion&, CupoCaballo&)>& jugar);
 
   inline static const QDate kDia{2027, 1, 7};
   Sesion sesion;

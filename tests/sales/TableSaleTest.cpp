@@ -230,48 +230,17 @@ TEST_F(VentaTablaTest, ChangesDuringTheQuestionAreCheckedAgainBeforeTheTicket) {
 TEST_F(VentaTablaTest, ConcurrentWindowsNeverOverrunAQuotaNorShareACode) {
   Sql(QStringLiteral("UPDATE carreras SET apuesta_max_td = 10 WHERE nu_caballo = 1"));
   constexpr int kVentanas = 6;
-  std::atomic<int> vendidos{0}, rechazados{0}, errores{0};
-  std::vector<std::thread> hilos;
-  for (int i = 0; i < kVentanas; ++i) {
-    hilos.emplace_back([&, i] {
-      const QString nombre = QStringLiteral("ventana_%1").arg(i);
-      {
-        QString error;
-        if (!AbrirConexion(nombre, central_.host, central_.port, central_.database, central_.user, central_.password,
-                           &error)) {
-          ++errores;
-          return;
-        }
-        QSqlDatabase db = QSqlDatabase::database(nombre);
-        Sesion s = sesion;
-        s.usuario = QStringLiteral("taq%1").arg(i);
-        VentaTabla venta(db, s, reloj);
-        CupoCaballo cupo{};
-        for (int intento = 0; intento < 6; ++intento) {
-          try {
-            const Configuracion k = LeerConfiguracion(db);
-            auto r = venta.Revisar({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1, 1, QStringLiteral("BS")}, k, cupo);
-            if (std::holds_alternative<Rechazo>(r)) {
-              ++rechazados;
-              continue;
-            }
-            auto c = venta.Confirmar(std::get<PropuestaTabla>(r), cupo);
-            if (std::holds_alternative<VentaHecha>(c))
-              ++vendidos;
-            else
-              ++rechazados;
-          } catch (const ErrorBD&) {
-            ++errores;
-          }
-        }
-      }
-      CerrarConexion(nombre);
-    });
-  }
-  for (auto& h : hilos) h.join();
-  EXPECT_EQ(errores.load(), 0);
-  EXPECT_EQ(vendidos.load(), 10);
-  EXPECT_EQ(rechazados.load(), kVentanas * 6 - 10);
+  const Cuenta c = VenderEnParalelo(kVentanas, 6, [&](const QSqlDatabase& db, const Sesion& s, CupoCaballo& cupo) {
+    VentaTabla venta(db, s, reloj);
+    auto r = venta.Revisar({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1, 1, QStringLiteral("BS")},
+                           LeerConfiguracion(db), cupo);
+    if (std::holds_alternative<Rechazo>(r)) return Jugada::Rechazada;
+    auto v = venta.Confirmar(std::get<PropuestaTabla>(r), cupo);
+    return std::holds_alternative<VentaHecha>(v) ? Jugada::Vendida : Jugada::Rechazada;
+  });
+  EXPECT_EQ(c.fallidas, 0);
+  EXPECT_EQ(c.vendidas, 10);
+  EXPECT_EQ(c.rechazadas, kVentanas * 6 - 10);
   EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT SUM(tablas) FROM ma_principal WHERE caballo = 1")).toInt(), 10);
   EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(DISTINCT nu_boleto) FROM ma_principal")).toInt(), 10);
   EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal WHERE nu_boleto = '' OR llave1 = '0'")).toInt(), 0);
