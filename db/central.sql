@@ -192,20 +192,27 @@ CREATE TABLE `bitacora` (
   `motivo` VARCHAR(255) NOT NULL DEFAULT '',
   `usuario` VARCHAR(45) NOT NULL DEFAULT '',
   `tipo_motivo` VARCHAR(45) NOT NULL DEFAULT '',
+  `id_juego` TINYINT NOT NULL DEFAULT 1,
+  `id_moneda` TINYINT NOT NULL DEFAULT 1,
   PRIMARY KEY (`id`),
-  KEY `ix_bitacora_grupo` (`fecha`, `grupo`)
+  KEY `ix_bitacora_grupo` (`fecha`, `grupo`),
+  KEY `ix_bitacora_taquilla` (`taquilla`, `fecha`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The day totals of each group, one row per day, group, game and currency: a paid archived
+-- ticket moves its amount on the row of its own game and currency, never on another.
 CREATE TABLE `ventas_general` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
   `fecha` DATE NOT NULL,
   `grupo` VARCHAR(45) NOT NULL DEFAULT '',
+  `id_juego` TINYINT NOT NULL DEFAULT 1,
+  `id_moneda` TINYINT NOT NULL DEFAULT 1,
   `venta` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `premios` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `saldo` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `monto_porpagar` DECIMAL(14,2) NOT NULL DEFAULT 0,
   PRIMARY KEY (`id`),
-  KEY `ix_ventas_general` (`fecha`, `grupo`)
+  KEY `ix_ventas_general` (`fecha`, `grupo`, `id_juego`, `id_moneda`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `venta_cupo_td` (
