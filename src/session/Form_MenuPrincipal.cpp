@@ -16,6 +16,7 @@
 #include "core/Codes.h"
 #include "core/LocalDb.h"
 #include "core/Sql.h"
+#include "display/Form_pantalla2.h"
 #include "printing/Form_ConfImpresion.h"
 #include "printing/PrintSettings.h"
 #include "sales/Form_Venta_TD.h"
@@ -47,7 +48,8 @@ Form_MenuPrincipal::Form_MenuPrincipal(AppState& estado, QWidget* parent) : QMai
   QMenu* pantallas = Menu("pantallamenus", QStringLiteral("&Pantallas"));
   Entrada(pantallas, "tbfija_pant_menu", QStringLiteral("Visor Moneda 1"), false);
   Entrada(pantallas, "visor2menu", QStringLiteral("Visor Moneda 2"), false);
-  Entrada(pantallas, "pdvv", QStringLiteral("Pantalla Doble"));
+  connect(Entrada(pantallas, "pdvv", QStringLiteral("Pantalla Doble")), &QAction::triggered, this,
+          &Form_MenuPrincipal::PantallaDoble);
 
   QMenu* reportes = Menu("reportes_admin", QStringLiteral("&Reportes"));
   Entrada(reportes, "diario_menu_tf", QStringLiteral("Cuadre de Ventas"));
@@ -215,6 +217,27 @@ void Form_MenuPrincipal::AbrirVentanaPrincipal(QWidget* ventana) {
   QMdiSubWindow* sub = area_->addSubWindow(ventana);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->showMaximized();
+}
+
+void Form_MenuPrincipal::PantallaDoble() {
+  const auto turno = guardia_.Entrar();
+  // One board per PC: the entry brings the open one to the front.
+  if (pantalla2_) {
+    pantalla2_->raise();
+    pantalla2_->activateWindow();
+    return;
+  }
+  estado_.moneda_activa = kMonedaLocal;
+  Timer_Activo_->stop();
+  // A window of its own, outside the frame: it goes full screen on the customers' monitor.
+  auto* pantalla = new Form_pantalla2(estado_, this);
+  pantalla->setAttribute(Qt::WA_DeleteOnClose);
+  pantalla2_ = pantalla;
+  connect(pantalla, &Form_pantalla2::cerrado, this, [this] {
+    Timer_Activo_->start();
+    Toolbar1_->show();
+  });
+  pantalla->Abrir(screen());
 }
 
 void Form_MenuPrincipal::SalirMenu() {

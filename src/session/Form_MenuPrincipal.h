@@ -2,6 +2,7 @@
 // The main window "MENU PRINCIPAL": menus and toolbar by user level, status bar, notices,
 // the one-minute settings reload, and the release of the PC binding when it closes.
 #include <QMainWindow>
+#include <QPointer>
 
 #include "core/GuardiaVentana.h"
 
@@ -16,6 +17,7 @@ class QWidget;
 namespace velmora {
 
 struct AppState;
+class Form_pantalla2;
 
 class Form_MenuPrincipal : public QMainWindow {
   Q_OBJECT
@@ -35,6 +37,8 @@ class Form_MenuPrincipal : public QMainWindow {
   QAction* Entrada(QMenu* menu, const char* nombre, const QString& texto, bool visible = true);
   void AplicarNivel();
   void Venta();
+  // "Pantalla Doble": the customer display in currency 1, with the minute timer off while open.
+  void PantallaDoble();
   void SalirMenu();
   void RecargarConfiguracion();
   void ActualizarReloj();
@@ -51,6 +55,7 @@ class Form_MenuPrincipal : public QMainWindow {
   bool descargaOfrecida_ = false;
   QLabel* paneles_[7];
   QString web_;
+  QPointer<Form_pantalla2> pantalla2_;
   GuardiaVentana guardia_;  // the minute timer waits while a handler or box of this window is active
 };
 
