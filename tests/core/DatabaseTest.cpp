@@ -36,7 +36,7 @@ const char* const kColumnas[][2] = {
                "fecha_cobro id_juego id_moneda llave1 llave2 llave3 llave4 ch"},
     {"bitacora", "id numero carrera caballo tablas monto taquilla grupo hora fecha estatus nu_boleto cobrado motivo "
                  "usuario tipo_motivo id_juego id_moneda"},
-    {"ventas_general", "fecha grupo venta premios saldo monto_porpagar"},
+    {"ventas_general", "fecha grupo venta premios saldo monto_porpagar id_juego id_moneda"},
     {"venta_cupo_td", "ch id_moneda cab1 cab9 cab18"},
     {"venta_cupo_tf", "ch id_moneda cab1 cab9 cab18"},
     {"venta_cupo_pt", "ch id_moneda cab1 cab9 cab18"},

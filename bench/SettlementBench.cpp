@@ -1,0 +1,459 @@
+// The ticket check and the payment against a real server, with an archive of N tickets in
+// ventas (filled by the server's sequence engine) and a day of tickets in ma_principal. Two
+// lines on stdout:
+//
+//   check archive=N p50_ms=X p99_ms=Y statements=S
+//   pay windows=W payments=K p50_ms=X p99_ms=Y double_paid=0
+//
+// check: one window checks archived tickets chosen at random over the whole archive, each
+// from the settings reload to the verdict (the day's table first, then the archive).
+// pay: W windows of one clerk, each on its own connection and thread, check and pay the same
+// K payable tickets (half of today, half archived); windows go in pairs that walk the tickets
+// in the same order, so two windows press pay on one ticket at the same moment all the time.
+// Timed from the press (settings reload included) to the commit of each ticket paid.
+// double_paid counts payments beyond the first of a ticket. Details on stderr; the exit
+// status is 1 when a ticket was paid twice or not at all, a check missed its ticket, a
+// day-totals row moved by anything but the archived tickets paid from it, a window met a
+// database error, or the statements the operations counted disagree with the server's.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <latch>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "core/Codes.h"
+#include "core/Configuracion.h"
+#include "core/Sql.h"
+#include "sales/TicketIssue.h"
+#include "session/Sesion.h"
+#include "settlement/TicketCheck.h"
+#include "settlement/TicketPayment.h"
+
+using namespace velmora;
+
+namespace {
+
+struct Servidor {
+  QString host, user, password, base;
+  int port = 3306;
+};
+
+constexpr int kLote = 1000000;       // archive rows per INSERT ... SELECT
+constexpr int kDiasArchivo = 60;     // the archive spans the 60 days before today
+constexpr int kBoletosDelDia = 20000;
+const QString kClerk = QStringLiteral("taq01");
+const QString kGrupo = QStringLiteral("G1");
+
+double Percentil(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t rango = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::clamp<size_t>(rango, 1, v.size()) - 1];
+}
+
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// What the server ran for this session: executions of prepared statements, BEGIN and COMMIT.
+long long SentenciasServidor(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Com_stmt_execute', 'Com_begin', "
+                             "'Com_commit')")))
+    throw ErrorBD(QStringLiteral("SHOW STATUS failed"));
+  long long n = 0;
+  while (q.next()) n += q.value(1).toLongLong();
+  return n;
+}
+
+// The code the archive fill gives row `seq` (game digit, MMDD of its day, the sequence number).
+int JuegoDe(qint64 seq) { return 1 + static_cast<int>(seq % 3); }
+QDate DiaDe(qint64 seq, const QDate& hoy) { return hoy.addDays(-(1 + seq % kDiasArchivo)); }
+QString CodigoArchivado(qint64 seq, const QDate& hoy) {
+  return DigitoJuego(JuegoDe(seq)) + DiaDe(seq, hoy).toString(QStringLiteral("MMdd")) + QString::number(seq);
+}
+
+// The archive rows [desde, hasta]: every game and currency, 40 windows of 9 groups, states of
+// a processed day (no prize, winners, refunds, paid). Codes follow CodigoArchivado.
+void LlenarArchivo(const QSqlDatabase& db, qint64 desde, qint64 hasta, const QDate& hoy, const QString& taquilla,
+                   const QString& estados) {
+  EjecutarSql(db,
+              QStringLiteral(
+                  "INSERT INTO ventas (carrera, caballo, monto, tablas, taquilla, grupo, hora, fecha, estatus, "
+                  "nu_boleto, cobrado, id_juego, id_moneda, ch) "
+                  "SELECT 1 + seq % 12, 1 + seq % 14, 10 * (1 + seq % 5), IF(seq % 3 = 2, 0, 1 + seq % 5), %3, "
+                  "%4, '12:00:00', DATE_SUB(?, INTERVAL 1 + seq % %5 DAY), %6, "
+                  "CONCAT(ELT(1 + seq % 3, '4', '2', '3'), DATE_FORMAT(DATE_SUB(?, INTERVAL 1 + seq % %5 DAY), "
+                  "'%m%d'), seq), 20 * (1 + seq % 5), 1 + seq % 3, 1 + (seq DIV 3) % 2, 'CENTRO' "
+                  "FROM seq_%1_to_%2")
+                  .arg(desde)
+                  .arg(hasta)
+                  .arg(taquilla.isEmpty() ? QStringLiteral("CONCAT('taq', LPAD(2 + seq % 40, 2, '0'))")
+                                          : QStringLiteral("'%1'").arg(taquilla))
+                  .arg(taquilla.isEmpty() ? QStringLiteral("CONCAT('G', 1 + seq % 9)") : QStringLiteral("'%1'").arg(kGrupo))
+                  .arg(kDiasArchivo)
+                  .arg(estados),
+              {hoy, hoy});
+}
+
+struct Dia {
+  QDate hoy;
+  qint64 archivo = 0;
+  std::vector<QString> pagables;  // the K tickets the pay scenario fights over
+  QMap<qulonglong, double> premiosAntes;  // ventas_general id -> premios before the payments
+};
+
+Dia CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esquema, qint64 archivo, int pagos) {
+  Dia d;
+  d.hoy = QDate::currentDate();
+  d.archivo = archivo;
+  EjecutarSql(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base));
+  EjecutarSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(base));
+  EjecutarSql(admin, QStringLiteral("USE `%1`").arg(base));
+  EjecutarScript(admin, esquema);
+  // Tickets stay payable over the whole archive; the keys of today's tickets are verified.
+  EjecutarSql(admin, QStringLiteral("INSERT INTO configuracion (fecha, carrera, modificar, cab_max, dias, cobroespecial, "
+                                    "multimoneda, dolar_activado, version) VALUES (?, 1, 1, 14, ?, 1, 1, 1, ?)"),
+              {d.hoy, kDiasArchivo + 5, kVersionPrograma});
+  EjecutarSql(admin, QStringLiteral("INSERT INTO monedas (id_moneda, moneda) VALUES (1, 'BS'), (2, '$')"));
+  for (int g = 1; g <= 9; ++g)
+    EjecutarSql(admin, QStringLiteral("INSERT INTO grupos (grupo, ch, ticket_cobro) VALUES (?, ?, 1)"),
+                {QStringLiteral("G%1").arg(g), QStringLiteral("CENTRO G%1").arg(g)});
+
+  const auto t0 = std::chrono::steady_clock::now();
+  const QString estados = QStringLiteral("ELT(1 + seq % 10, 0, 0, 0, 0, 0, 0, 1, 2, 4, 3)");
+  for (qint64 desde = 1; desde <= archivo; desde += kLote)
+    LlenarArchivo(admin, desde, std::min(archivo, desde + kLote - 1), d.hoy, QString(), estados);
+  const auto t1 = std::chrono::steady_clock::now();
+  std::fprintf(stderr, "  archive: %lld tickets in ventas filled in %.1f s\n", static_cast<long long>(archivo),
+               Ms(t0, t1) / 1000);
+
+  // Other windows' tickets of today, so the day's table is not empty when looked up first.
+  EjecutarSql(admin,
+              QStringLiteral("INSERT INTO ma_principal (carrera, caballo, monto, tablas, taquilla, grupo, hora, fecha, "
+                             "nu_boleto, id_juego, id_moneda) SELECT 1 + seq % 10, 1 + seq % 14, 10, 1 + seq % 3, "
+                             "CONCAT('taq', LPAD(2 + seq % 40, 2, '0')), CONCAT('G', 1 + seq % 9), '10:00:00', ?, "
+                             "CONCAT('9', seq), 1 + seq % 2, 1 + (seq DIV 2) % 2 FROM seq_1_to_%1")
+                  .arg(kBoletosDelDia),
+              {d.hoy});
+
+  // The clerk's payable tickets: half archived (winners, refunds and Los Puestos ties) ...
+  const int archivados = pagos / 2;
+  if (archivados > 0) {
+    LlenarArchivo(admin, archivo + 1, archivo + archivados, d.hoy, kClerk,
+                  QStringLiteral("IF(seq % 3 = 2, ELT(1 + seq % 4, 1, 4, 5, 5), ELT(1 + seq % 2, 1, 4))"));
+    for (qint64 s = archivo + 1; s <= archivo + archivados; ++s) d.pagables.push_back(CodigoArchivado(s, d.hoy));
+  }
+  // ... and half of today, sold and keyed as the sale does.
+  for (int i = 0; i < pagos - archivados; ++i) {
+    Jugada j;
+    j.carrera = 1;
+    j.caballo = 1 + i % 14;
+    j.juego = 1 + i % 3;
+    j.tablas = j.juego == kLosPuestos ? 0 : 1 + i % 4;
+    j.monto = j.juego == kLosPuestos ? 25 : 10.0 * j.tablas;
+    j.taquilla = kClerk;
+    j.grupo = kGrupo;
+    j.hora = QTime(11, 0);
+    j.fecha = d.hoy;
+    j.moneda = 1 + i % 2;
+    const BoletoGuardado b = GuardarBoleto(admin, j);
+    EjecutarSql(admin, QStringLiteral("UPDATE ma_principal SET estatus = ?, cobrado = ? WHERE numero = ?"),
+                {i % 5 == 0 ? kRetirado : kGanador, 3 * j.monto, b.numero});
+    d.pagables.push_back(b.nuBoleto);
+  }
+  // The day totals the archive payments move: every day, group, game and currency.
+  EjecutarSql(admin, QStringLiteral("INSERT INTO ventas_general (fecha, grupo, id_juego, id_moneda, venta, premios, saldo, "
+                                    "monto_porpagar) SELECT fecha, grupo, id_juego, id_moneda, SUM(monto), 0, SUM(monto), "
+                                    "SUM(IF(estatus IN (1, 4, 5), cobrado, 0)) FROM ventas GROUP BY fecha, grupo, "
+                                    "id_juego, id_moneda"));
+  QSqlQuery q(admin);
+  q.exec(QStringLiteral("SELECT id, premios FROM ventas_general"));
+  while (q.next()) d.premiosAntes[q.value(0).toULongLong()] = q.value(1).toDouble();
+  return d;
+}
+
+Sesion Clerk() {
+  Sesion s;
+  s.usuario = kClerk;
+  s.grupo = kGrupo;
+  s.nombre = QStringLiteral("TAQUILLA 01");
+  s.ch = QStringLiteral("CENTRO G1");
+  s.ticket_cobro = 1;
+  return s;
+}
+
+ClaseCobro ClaseDe(const QString& codigo) {
+  return codigo.startsWith(u'3') ? ClaseCobro::Puestos : ClaseCobro::Tablas;
+}
+
+bool Conectar(const Servidor& s, const QString& nombre) {
+  QString error;
+  if (AbrirConexion(nombre, s.host, s.port, s.base, s.user, s.password, &error)) return true;
+  std::fprintf(stderr, "  cannot connect %s: %s\n", qPrintable(nombre), qPrintable(error));
+  return false;
+}
+
+// One window checking `n` archived tickets at random. Returns whether it was sound.
+bool Revisar(const Servidor& s, const Dia& d, int n) {
+  const QString nombre = QStringLiteral("revision");
+  if (!Conectar(s, nombre)) return false;
+  bool sano = true;
+  {
+    QSqlDatabase db = QSqlDatabase::database(nombre, false);
+    const Sesion sesion = Clerk();
+    RevisionBoleto revision(db, sesion);
+    std::mt19937_64 azar(20270107);
+    std::uniform_int_distribution<qint64> seq(1, d.archivo);
+    std::vector<double> ms;
+    int sentencias = 0, propias = 0, perdidos = 0;
+    const long long servidorAntes = SentenciasServidor(db);
+    try {
+      for (int i = 0; i < n; ++i) {
+        const QString codigo = CodigoArchivado(seq(azar), d.hoy);
+        const int antes = revision.Sentencias();
+        const auto t0 = std::chrono::steady_clock::now();
+        const Configuracion k = LeerConfiguracion(db);
+        VentanaCobro ventana;
+        const Verificacion v = revision.Verificar(ClaseDe(codigo), codigo, k, ventana);
+        ms.push_back(Ms(t0, std::chrono::steady_clock::now()));
+        const int estas = 1 + revision.Sentencias() - antes;
+        propias += estas;
+        sentencias = std::max(sentencias, estas);
+        if (!v.fila || v.fila->nuBoleto != codigo) ++perdidos;
+      }
+    } catch (const ErrorBD& e) {
+      std::fprintf(stderr, "  FAULT: check failed: %s\n", qPrintable(e.Texto()));
+      sano = false;
+    }
+    const long long servidor = SentenciasServidor(db) - servidorAntes;
+    std::printf("check archive=%lld p50_ms=%.2f p99_ms=%.2f statements=%d\n", static_cast<long long>(d.archivo),
+                Percentil(ms, 0.50), Percentil(ms, 0.99), sentencias);
+    std::fflush(stdout);
+    std::fprintf(stderr, "  checks=%d max_ms=%.2f\n", static_cast<int>(ms.size()),
+                 ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+    if (perdidos) {
+      std::fprintf(stderr, "  FAULT: %d checks did not find their archived ticket\n", perdidos);
+      sano = false;
+    }
+    if (propias != servidor) {
+      std::fprintf(stderr, "  FAULT: the check counted %d statements, the server ran %lld\n", propias, servidor);
+      sano = false;
+    }
+  }
+  CerrarConexion(nombre);
+  return sano;
+}
+
+struct Ventana {
+  std::vector<double> ms;
+  int pagados = 0, yaPagados = 0, otros = 0, errores = 0;
+  QString primerError, primerOtro;
+};
+
+void VentanaDePago(const Servidor& s, const Dia& d, int indice, std::latch& salida,
+                   std::vector<std::atomic<int>>& hechos, Ventana& out) {
+  const QString nombre = QStringLiteral("pago_%1").arg(indice);
+  if (!Conectar(s, nombre)) {
+    ++out.errores;
+    salida.arrive_and_wait();
+    return;
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::database(nombre, false);
+    const Sesion sesion = Clerk();
+    // Two windows per order: each pair checks and presses on the same ticket together.
+    std::vector<size_t> orden(d.pagables.size());
+    for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    std::mt19937 azar(1000u + static_cast<unsigned>(indice / 2));
+    std::shuffle(orden.begin(), orden.end(), azar);
+    salida.arrive_and_wait();
+    for (size_t i : orden) {
+      const QString& codigo = d.pagables[i];
+      const ClaseCobro clase = ClaseDe(codigo);
+      try {
+        VentanaCobro ventana;
+        const Verificacion v = RevisionBoleto(db, sesion).Verificar(clase, codigo, LeerConfiguracion(db), ventana);
+        if (!v.pagable) continue;  // the clerk sees it paid and does not press
+        const auto t0 = std::chrono::steady_clock::now();
+        const Configuracion k = LeerConfiguracion(db);
+        const ResultadoPago r = PagoBoleto(db, sesion).Pagar({clase, codigo, ventana, v.cobrado, kTablaDinamica}, k);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (std::holds_alternative<PagoHecho>(r)) {
+          ++out.pagados;
+          ++hechos[i];
+          out.ms.push_back(Ms(t0, t1));
+        } else if (const auto* rz = std::get_if<PagoRechazado>(&r);
+                   rz && (rz->ahora.mensaje == QStringLiteral("BOLETO YA PAGADO") ||
+                          rz->ahora.mensaje == QStringLiteral("BOLETO YA COBRADO"))) {
+          ++out.yaPagados;
+        } else {
+          ++out.otros;
+          if (out.primerOtro.isEmpty())
+            out.primerOtro = codigo + QStringLiteral(": ") +
+                             (std::holds_alternative<PagoRechazado>(r) ? std::get<PagoRechazado>(r).aviso.texto
+                                                                       : QStringLiteral("lost COMMIT answer"));
+        }
+      } catch (const ErrorBD& e) {
+        ++out.errores;
+        if (out.primerError.isEmpty()) out.primerError = e.Texto();
+      }
+    }
+  }
+  CerrarConexion(nombre);
+}
+
+bool Pagar(const QSqlDatabase& admin, const Servidor& s, const Dia& d, int ventanas) {
+  std::vector<std::atomic<int>> hechos(d.pagables.size());
+  std::vector<Ventana> res(static_cast<size_t>(ventanas));
+  std::latch salida(ventanas);
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < ventanas; ++i)
+    hilos.emplace_back(VentanaDePago, std::cref(s), std::cref(d), i, std::ref(salida), std::ref(hechos), std::ref(res[i]));
+  for (auto& h : hilos) h.join();
+
+  Ventana total;
+  for (const Ventana& v : res) {
+    total.ms.insert(total.ms.end(), v.ms.begin(), v.ms.end());
+    total.pagados += v.pagados;
+    total.yaPagados += v.yaPagados;
+    total.otros += v.otros;
+    total.errores += v.errores;
+    if (total.primerError.isEmpty()) total.primerError = v.primerError;
+    if (total.primerOtro.isEmpty()) total.primerOtro = v.primerOtro;
+  }
+  int dobles = 0, sinPagar = 0;
+  for (const auto& h : hechos) {
+    dobles += std::max(0, h.load() - 1);
+    sinPagar += h.load() == 0;
+  }
+  std::printf("pay windows=%d payments=%d p50_ms=%.2f p99_ms=%.2f double_paid=%d\n", ventanas, total.pagados,
+              Percentil(total.ms, 0.50), Percentil(total.ms, 0.99), dobles);
+  std::fflush(stdout);
+  std::fprintf(stderr, "  tickets=%d already_paid_at_press=%d max_ms=%.2f\n", static_cast<int>(d.pagables.size()),
+               total.yaPagados, total.ms.empty() ? 0.0 : *std::max_element(total.ms.begin(), total.ms.end()));
+
+  // Every totals row moved by exactly the archived tickets of its key that were paid.
+  int filasMal = 0;
+  {
+    QSqlQuery q(admin);
+    q.exec(QStringLiteral(
+        "SELECT g.id, g.premios, COALESCE((SELECT SUM(v.cobrado) FROM ventas v WHERE v.taquilla = 'taq01' AND "
+        "v.estatus IN (2, 3) AND v.fecha = g.fecha AND v.grupo = g.grupo AND v.id_juego = g.id_juego AND "
+        "v.id_moneda = g.id_moneda), 0) AS pagado FROM ventas_general g"));
+    while (q.next()) {
+      const double antes = d.premiosAntes.value(q.value(0).toULongLong());
+      if (std::llround((q.value(1).toDouble() - antes) * 100) != std::llround(q.value(2).toDouble() * 100)) ++filasMal;
+    }
+  }
+
+  bool sano = true;
+  auto falla = [&](const QString& texto) {
+    std::fprintf(stderr, "  FAULT: %s\n", qPrintable(texto));
+    sano = false;
+  };
+  if (dobles) falla(QStringLiteral("%1 payments beyond the first of a ticket").arg(dobles));
+  if (sinPagar) falla(QStringLiteral("%1 payable tickets were never paid").arg(sinPagar));
+  if (filasMal) falla(QStringLiteral("%1 day-totals rows moved by other than their paid tickets").arg(filasMal));
+  if (total.errores) falla(QStringLiteral("%1 database errors; first: %2").arg(total.errores).arg(total.primerError));
+  if (total.otros) falla(QStringLiteral("%1 presses refused for another reason; first: %2").arg(total.otros).arg(total.primerOtro));
+  return sano;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser opciones;
+  opciones.setApplicationDescription(QStringLiteral("Ticket check and payment against a MariaDB server."));
+  opciones.addHelpOption();
+  const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Server address."), QStringLiteral("host"),
+                                QStringLiteral("127.0.0.1"));
+  const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port"),
+                                QStringLiteral("3306"));
+  const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Account."), QStringLiteral("user"),
+                                QStringLiteral("velmora"));
+  const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("password"),
+                                    QStringLiteral("velmora"));
+  const QCommandLineOption database(QStringLiteral("database"),
+                                    QStringLiteral("Database to create afresh (dropped first!)."), QStringLiteral("name"),
+                                    QStringLiteral("velmora_bench_cobro"));
+  const QCommandLineOption schema(QStringLiteral("schema"), QStringLiteral("Central database script."),
+                                  QStringLiteral("file"), QStringLiteral(VELMORA_SOURCE_DIR "/db/central.sql"));
+  const QCommandLineOption archive(QStringLiteral("archive"), QStringLiteral("Tickets in ventas (e.g. 10000000)."),
+                                   QStringLiteral("n"), QStringLiteral("1000000"));
+  const QCommandLineOption checks(QStringLiteral("checks"), QStringLiteral("Archived tickets checked."),
+                                  QStringLiteral("n"), QStringLiteral("2000"));
+  const QCommandLineOption windows(QStringLiteral("pay-windows"), QStringLiteral("Paying windows."),
+                                   QStringLiteral("n"), QStringLiteral("16"));
+  const QCommandLineOption payments(QStringLiteral("payments"), QStringLiteral("Payable tickets they fight over."),
+                                    QStringLiteral("n"), QStringLiteral("800"));
+  const QCommandLineOption keep(QStringLiteral("keep-database"),
+                               QStringLiteral("Leave the database behind: a server that is thrown away after the run "
+                                              "need not spend minutes dropping a large archive."));
+  opciones.addOptions({host, port, user, password, database, schema, archive, checks, windows, payments, keep});
+  opciones.process(app);
+
+  Servidor s;
+  s.host = opciones.value(host);
+  s.port = opciones.value(port).toInt();
+  s.user = opciones.value(user);
+  s.password = opciones.value(password);
+  s.base = opciones.value(database);
+  const qint64 archivo = opciones.value(archive).toLongLong();
+  const int revisiones = opciones.value(checks).toInt();
+  const int ventanas = opciones.value(windows).toInt();
+  const int pagos = opciones.value(payments).toInt();
+  if (archivo < 1 || revisiones < 1 || ventanas < 1 || pagos < 2) {
+    std::fprintf(stderr, "archive, checks and pay-windows must be at least 1, payments at least 2\n");
+    return 2;
+  }
+
+  QFile f(opciones.value(schema));
+  if (!f.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
+    return 2;
+  }
+  const QString esquema = QString::fromUtf8(f.readAll());
+
+  bool sano = true;
+  {
+    // Filling and dropping a large archive takes longer than the terminal's own connections
+    // wait for an answer.
+    QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("bench_admin"));
+    admin.setHostName(s.host);
+    admin.setPort(s.port);
+    admin.setUserName(s.user);
+    admin.setPassword(s.password);
+    admin.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=3600;"
+                                           "MYSQL_OPT_WRITE_TIMEOUT=3600"));
+    if (!admin.open()) {
+      std::fprintf(stderr, "cannot connect to %s:%d: %s\n", qPrintable(s.host), s.port,
+                   qPrintable(admin.lastError().text()));
+      return 2;
+    }
+    try {
+      const Dia d = CrearDia(admin, s.base, esquema, archivo, pagos);
+      sano = Revisar(s, d, revisiones) && sano;
+      sano = Pagar(admin, s, d, ventanas) && sano;
+      if (!opciones.isSet(keep)) EjecutarSql(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(s.base));
+    } catch (const ErrorBD& err) {
+      std::fprintf(stderr, "database error: %s\n", qPrintable(err.Texto()));
+      sano = false;
+    }
+  }
+  CerrarConexion(QStringLiteral("bench_admin"));
+  return sano ? 0 : 1;
+}

@@ -1,0 +1,173 @@
+#include "settlement/TicketCheck.h"
+
+#include <limits>
+
+#include "core/Codes.h"
+#include "core/Formats.h"
+#include "core/Sql.h"
+#include "sales/TicketIssue.h"
+#include "session/Sesion.h"
+
+namespace velmora {
+namespace {
+
+const QString kTituloSeguridad = QStringLiteral("Seguridad del Sistema");
+
+QString Sentencia(Origen origen, bool conFecha, bool bloquear) {
+  QString sql = QStringLiteral(
+      "SELECT numero, carrera, caballo, monto, tablas, taquilla, grupo, fecha, estatus, nu_boleto, cobrado, "
+      "id_juego, id_moneda, llave1, llave2, llave3, llave4 FROM %1 WHERE nu_boleto = ?")
+                    .arg(origen == Origen::Ventas ? QStringLiteral("ventas") : QStringLiteral("ma_principal"));
+  if (conFecha) sql += QStringLiteral(" AND fecha = ?");
+  // One order for the check and the payment, so both take the same row of a repeated code.
+  sql += QStringLiteral(" ORDER BY numero");
+  if (bloquear) sql += QStringLiteral(" FOR UPDATE");
+  return sql;
+}
+
+FilaBoleto LeerFila(const Consulta& c) {
+  FilaBoleto f;
+  f.numero = c.Valor(QStringLiteral("numero")).toULongLong();
+  f.carrera = c.Entero(QStringLiteral("carrera"));
+  f.caballo = c.Entero(QStringLiteral("caballo"));
+  f.tablas = c.Entero(QStringLiteral("tablas"));
+  f.monto = c.Real(QStringLiteral("monto"));
+  f.cobrado = c.Real(QStringLiteral("cobrado"));
+  f.taquilla = c.Texto(QStringLiteral("taquilla"));
+  f.grupo = c.Texto(QStringLiteral("grupo"));
+  f.nuBoleto = c.Texto(QStringLiteral("nu_boleto"));
+  f.fecha = c.Valor(QStringLiteral("fecha")).toDate();
+  f.estatus = c.Entero(QStringLiteral("estatus"));
+  f.juego = c.Entero(QStringLiteral("id_juego"));
+  f.moneda = c.Entero(QStringLiteral("id_moneda"));
+  f.llave1 = c.Texto(QStringLiteral("llave1"));
+  f.llave2 = c.Texto(QStringLiteral("llave2"));
+  f.llave3 = c.Texto(QStringLiteral("llave3"));
+  f.llave4 = c.Texto(QStringLiteral("llave4"));
+  return f;
+}
+
+}  // namespace
+
+QString NumeroDeCaja(ClaseCobro clase, const QString& texto) {
+  return clase == ClaseCobro::Puestos ? texto.trimmed() : texto;
+}
+
+Dictamen Clasificar(ClaseCobro clase, const FilaBoleto* fila, const QString& usuario, const QDate& dia, int dias) {
+  const bool tablas = clase == ClaseCobro::Tablas;
+  if (!fila)
+    return {tablas ? QStringLiteral("VERIFIQUE EL NUMERO DEL BOLETO") : QStringLiteral("BOLETO NO GANADOR")};
+  if (fila->taquilla != usuario)
+    return {tablas ? QStringLiteral("EL BOLETO NO PERTENECE A ESTA TAQUILLA")
+                   : QStringLiteral("El BOLETO ES DE OTRA TAQUILLA")};
+  // Age by the business day. A row without a sale day, or a day without settings, cannot be
+  // shown to be within its payable days, so it is not.
+  const qint64 edad = fila->fecha.isValid() && dia.isValid() ? fila->fecha.daysTo(dia)
+                                                              : std::numeric_limits<qint64>::max();
+  const bool vigente = edad <= dias;
+  const QString caducado = QStringLiteral("BOLETO CADUCADO");
+  switch (fila->estatus) {
+    case kVendido:
+      return {QStringLiteral("BOLETO NO GANADOR")};
+    case kGanador:
+      if (!vigente) return {caducado};
+      return {tablas ? QStringLiteral("CABALLO GANADOR") : QStringLiteral("BOLETO GANADOR"), true};
+    case kRetirado:
+      // A Los Puestos refund never expires; a table-game refund expires like a prize.
+      if (tablas && !vigente) return {caducado};
+      return {QStringLiteral("CABALLO RETIRADO"), true};
+    case kEmpate:
+      if (tablas) return {};
+      if (!vigente) return {caducado};
+      return {QStringLiteral("BOLETO EMPATE"), true};
+    case kPremioPagado:
+    case kRetiroPagado:
+      return {tablas ? QStringLiteral("BOLETO YA PAGADO") : QStringLiteral("BOLETO YA COBRADO")};
+    default:
+      return {};
+  }
+}
+
+std::optional<Mensaje> LlaveAlterada(const FilaBoleto& fila, const QString& grupo) {
+  const Llaves llaves = CalcularLlaves(fila.nuBoleto, fila.caballo, fila.monto, fila.carrera, grupo);
+  if (llaves.llave1 != fila.llave1)
+    return Mensaje{QStringLiteral("Este boleto presenta una alteración, verificar bien los datos del boleto"),
+                   kTituloSeguridad, Icono::Error};
+  if (llaves.llave2 != fila.llave2)
+    return Mensaje{QStringLiteral("Este boleto presenta una alteración en el monto de carrera, verificar bien los "
+                                  "datos del boleto"),
+                   kTituloSeguridad, Icono::Error};
+  if (llaves.llave3 != fila.llave3)
+    return Mensaje{QStringLiteral("Este boleto presenta una alteración en el numero de carrera, verificar bien los "
+                                  "datos del boleto"),
+                   kTituloSeguridad, Icono::Error};
+  return std::nullopt;
+}
+
+QString MontoCobro(double cobrado, int moneda) {
+  return FormatoMoneda(cobrado, moneda == kMonedaLocal ? QStringLiteral("BS") : QStringLiteral("$"));
+}
+
+std::optional<FilaBoleto> BuscarBoleto(const QSqlDatabase& db, Origen origen, const QString& numero,
+                                       const QDate* fecha, bool bloquear) {
+  Consulta c(db, Sentencia(origen, fecha != nullptr, bloquear));
+  c.Con(numero);
+  if (fecha) c.Con(*fecha);
+  c.Ejecutar();
+  // The server compares codes without regard to trailing blanks; a ticket's code is exact.
+  while (c.Siguiente()) {
+    if (c.Texto(QStringLiteral("nu_boleto")) == numero) return LeerFila(c);
+  }
+  return std::nullopt;
+}
+
+RevisionBoleto::RevisionBoleto(QSqlDatabase db, const Sesion& sesion) : db_(std::move(db)), sesion_(sesion) {}
+
+Verificacion RevisionBoleto::Verificar(ClaseCobro clase, const QString& texto, const Configuracion& k,
+                                       VentanaCobro& ventana) {
+  ventana.estatus_boleto = 0;
+  ventana.boleto_en_ventas = 0;
+  Verificacion v;
+  const QString numero = NumeroDeCaja(clase, texto);
+  std::optional<FilaBoleto> fila;
+  // An empty box names no ticket: it must never match a row whose code was never written.
+  if (!numero.isEmpty()) {
+    ++sentencias_;
+    const std::optional<FilaBoleto> principal = BuscarBoleto(db_, Origen::Principal, numero);
+    bool enVentas = !principal;
+    if (principal) {
+      if (k.cobroespecial == 1) {
+        if (auto m = LlaveAlterada(*principal, sesion_.grupo)) {
+          v.alteracion = m;
+          return v;
+        }
+      }
+      // A row of the other kind of game is looked for in the archive instead.
+      const bool deEsteJuego = clase == ClaseCobro::Tablas ? principal->tablas > 0 : principal->monto > 0;
+      if (deEsteJuego)
+        fila = principal;
+      else
+        enVentas = true;
+    }
+    if (enVentas) {
+      ventana.boleto_en_ventas = 1;
+      ++sentencias_;
+      fila = BuscarBoleto(db_, Origen::Ventas, numero);
+    }
+  } else {
+    ventana.boleto_en_ventas = 1;
+  }
+  if (fila) {
+    ventana.estatus_boleto = fila->estatus;
+    ventana.fecha_boleto = fila->fecha;
+    v.cobrado = fila->cobrado;
+    v.monto = MontoCobro(fila->cobrado, fila->moneda);
+  }
+  const Dictamen d = Clasificar(clase, fila ? &*fila : nullptr, sesion_.usuario, k.fecha, k.dias);
+  v.mensaje = d.mensaje;
+  v.pagable = d.pagable;
+  v.fila = fila;
+  return v;
+}
+
+}  // namespace velmora
