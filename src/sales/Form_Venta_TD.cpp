@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cash/Frame5.h"
+#include "cash/Frame_CuadreFinal.h"
 #include "cash/Frame_Valores.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
@@ -29,6 +31,7 @@
 #include "sales/TicketDocuments.h"
 #include "sales/TicketPrinting.h"
 #include "session/AppState.h"
+#include "settlement/Frame_CobroBoleto.h"
 
 namespace velmora {
 namespace {
@@ -74,8 +77,8 @@ void Form_Venta_TD::Construir() {
   vtf_menu_ = Nombrado(opciones->addAction(QStringLiteral("Vender Tabla Fija")), QStringLiteral("vtf_menu"));
   vp_menu_ = Nombrado(opciones->addAction(QStringLiteral("Vender Puestos")), QStringLiteral("vp_menu"));
   nv_menu_ = Nombrado(opciones->addAction(QStringLiteral("Nueva Jugada")), QStringLiteral("nv_menu"));
-  Nombrado(opciones->addAction(QStringLiteral("Cobrar")), QStringLiteral("co_menu"));
-  Nombrado(opciones->addAction(QStringLiteral("Reporte Taquilla")), QStringLiteral("rpt_menu_tsq"));
+  QAction* co_menu_op = Nombrado(opciones->addAction(QStringLiteral("Cobrar")), QStringLiteral("co_menu_op"));
+  QAction* rpt_menu_tsq = Nombrado(opciones->addAction(QStringLiteral("Reporte Taquilla")), QStringLiteral("rpt_menu_tsq"));
   Nombrado(opciones->addAction(QStringLiteral("Salir")), QStringLiteral("salir_menu"));
   raiz->setMenuBar(menu);
 
@@ -98,8 +101,15 @@ void Form_Venta_TD::Construir() {
   Command2_ = Nombrado(new QPushButton(QStringLiteral("Puestos")), QStringLiteral("Command2"));
   Command4_ = Nombrado(new QPushButton(QStringLiteral("NUEVA JUGADA")), QStringLiteral("Command4"));
   boton_pantallacliente_ = Nombrado(new QPushButton(QStringLiteral("PANTALLA CLIENTE")), QStringLiteral("boton_pantallacliente"));
+  auto* boton_cobrar = Nombrado(new QPushButton(QStringLiteral("COBRAR")), QStringLiteral("boton_cobrar"));
+  boton_cobrar->setToolTip(QStringLiteral("COBRAR UN BOLETO"));
+  auto* boton_cuadrefinal = Nombrado(new QPushButton(QStringLiteral("CUADRE DEL DIA")), QStringLiteral("boton_cuadrefinal"));
+  boton_cuadrefinal->setToolTip(QStringLiteral("REPORTE DEL DIA TAQUILLA"));
+  auto* Boton_Buscar = Nombrado(new QPushButton(QStringLiteral("VENTAS Y PAGOS")), QStringLiteral("Boton_Buscar"));
+  Boton_Buscar->setToolTip(QStringLiteral("BUSCAR UN BOLETO"));
   boton_salir_ = Nombrado(new QPushButton(QStringLiteral("SALIR DEL SISTEMA")), QStringLiteral("boton_salir"));
-  for (QPushButton* b : {Command3_, Command6_, Command2_, Command4_, boton_pantallacliente_, boton_salir_}) {
+  for (QPushButton* b : {Command3_, Command6_, Command2_, Command4_, boton_pantallacliente_, boton_cobrar,
+                         boton_cuadrefinal, Boton_Buscar, boton_salir_}) {
     b->setMinimumHeight(36);
     b->setFocusPolicy(Qt::NoFocus);  // the keyboard flow runs through the entry boxes
     izquierda->addWidget(b);
@@ -178,24 +188,17 @@ void Form_Venta_TD::Construir() {
   centro->addWidget(Label_administrador_);
   centro->addWidget(Label_tecnico_);
 
-  // Work areas of the payment, the day summary and the lists.
-  Frame5_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame5"));
-  Frame_CuadreFinal_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame_CuadreFinal"));
-  Frame_CobroBoleto_ = Nombrado(new QFrame(Frame_principal_), QStringLiteral("Frame_CobroBoleto"));
-  auto* resultados = new QGridLayout(Frame_CuadreFinal_);
-  for (int i = 0; i < 8; ++i) {
-    Label_Resultados_[i] = Etiqueta(QStringLiteral("Label_Resultados_%1").arg(i), QString(), Frame_CuadreFinal_);
-    resultados->addWidget(Label_Resultados_[i], i / 2, i % 2);
-  }
-  for (QFrame* f : {Frame5_, Frame_CuadreFinal_, Frame_CobroBoleto_}) {
-    f->hide();
-    centro->addWidget(f);
-  }
   centro->addStretch();
   principal->addLayout(centro, 1);
 
-  // The customer values panel floats over the main frame.
-  Frame_Valores_ = new Frame_Valores(estado_, guardia_, [this] { return juego_activo_; }, this);
+  // The work areas float over the main frame, each its own class: the customer values panel,
+  // the payment, the day summary and the lists. They share the window's guard, game and
+  // currency, and nothing else.
+  const auto juego = [this] { return juego_activo_; };
+  Frame_Valores_ = new Frame_Valores(estado_, guardia_, juego, this);
+  Frame_CobroBoleto_ = new Frame_CobroBoleto(estado_, guardia_, juego, Frame_principal_);
+  Frame_CuadreFinal_ = new Frame_CuadreFinal(estado_, guardia_, juego, [this] { return etiqueta_moneda_; }, this);
+  Frame5_ = new Frame5(estado_, guardia_, juego, this);
 
   Timer1_ = Nombrado(new QTimer(this), QStringLiteral("Timer1"));
   Timer1_->setInterval(10000);
@@ -213,6 +216,11 @@ void Form_Venta_TD::Construir() {
   connect(boton_procesar_, &QPushButton::clicked, this, &Form_Venta_TD::boton_procesar_Click);
   connect(boton_procesarPT_, &QPushButton::clicked, this, &Form_Venta_TD::boton_procesarPT_Click);
   connect(boton_pantallacliente_, &QPushButton::clicked, Frame_Valores_, &Frame_Valores::Abrir);
+  connect(boton_cobrar, &QPushButton::clicked, Frame_CobroBoleto_, &Frame_CobroBoleto::Abrir);
+  connect(co_menu_op, &QAction::triggered, Frame_CobroBoleto_, &Frame_CobroBoleto::Abrir);
+  connect(boton_cuadrefinal, &QPushButton::clicked, Frame_CuadreFinal_, &Frame_CuadreFinal::AbrirDesdeBoton);
+  connect(rpt_menu_tsq, &QAction::triggered, Frame_CuadreFinal_, &Frame_CuadreFinal::AbrirDesdeMenu);
+  connect(Boton_Buscar, &QPushButton::clicked, Frame5_, &Frame5::Mostrar);
   connect(boton_salir_, &QPushButton::clicked, this, [this] {
     // Inside the main window the frame around the window goes with it.
     if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -287,9 +295,9 @@ void Form_Venta_TD::ElegirJuego(int juego, bool porMenu) {
   if (porMenu) estado_.central.Conectar();
   boton_procesar_->setVisible(!p.botonPuestos);
   boton_procesarPT_->setVisible(p.botonPuestos);
-  Frame5_->hide();
-  Frame_CuadreFinal_->hide();
-  Frame_CobroBoleto_->hide();
+  Frame5_->Ocultar();
+  Frame_CuadreFinal_->Cerrar();
+  Frame_CobroBoleto_->Cerrar();
   NewJugada();
   ColorearJuegos();
 }
@@ -376,7 +384,7 @@ void Form_Venta_TD::Limpiar() {
 void Form_Venta_TD::Limpiar_Dinamicas() { Frame_Valores_->Limpiar_Dinamicas(); }
 
 void Form_Venta_TD::Limpiar_Totales() {
-  for (QLabel* l : Label_Resultados_) l->clear();
+  Frame_CuadreFinal_->Limpiar_Totales();
 }
 
 void Form_Venta_TD::Enfocar(QLineEdit* caja) {

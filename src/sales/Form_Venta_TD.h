@@ -19,6 +19,9 @@ namespace velmora {
 
 struct AppState;
 class Frame_Valores;
+class Frame_CobroBoleto;
+class Frame_CuadreFinal;
+class Frame5;
 struct Rechazo;
 struct VentaHecha;
 struct VentaIncierta;
@@ -102,10 +105,9 @@ class Form_Venta_TD : public QWidget {
   Frame_Valores* Frame_Valores_ = nullptr;
   QPushButton* boton_pantallacliente_ = nullptr;
   QPushButton* boton_salir_ = nullptr;
-  QFrame* Frame5_ = nullptr;
-  QFrame* Frame_CuadreFinal_ = nullptr;
-  QFrame* Frame_CobroBoleto_ = nullptr;
-  QLabel* Label_Resultados_[8] = {};
+  Frame5* Frame5_ = nullptr;
+  Frame_CuadreFinal* Frame_CuadreFinal_ = nullptr;
+  Frame_CobroBoleto* Frame_CobroBoleto_ = nullptr;
   QAction* ff1M_ = nullptr;
   QAction* vtf_menu_ = nullptr;
   QAction* vp_menu_ = nullptr;
