@@ -17,6 +17,7 @@
 #include "core/LocalDb.h"
 #include "core/Sql.h"
 #include "display/Form_pantalla2.h"
+#include "management/Form_Gerencia.h"
 #include "printing/Form_ConfImpresion.h"
 #include "printing/PrintSettings.h"
 #include "sales/Form_Venta_TD.h"
@@ -44,6 +45,7 @@ Form_MenuPrincipal::Form_MenuPrincipal(AppState& estado, QWidget* parent) : QMai
   QAction* vtGer = Entrada(gerencia, "vt_ger_menu", QStringLiteral("Gerencia"));
   vtGer->setCheckable(true);
   vtGer->setChecked(true);
+  connect(vtGer, &QAction::triggered, this, &Form_MenuPrincipal::Gerencia);
 
   QMenu* pantallas = Menu("pantallamenus", QStringLiteral("&Pantallas"));
   Entrada(pantallas, "tbfija_pant_menu", QStringLiteral("Visor Moneda 1"), false);
@@ -199,16 +201,33 @@ void Form_MenuPrincipal::Venta() {
   // Only the ticket window hides the toolbar: another level would lose "SALIR" for good.
   if (estado_.sesion.nivel != nivel::Taquilla) return;
   auto* venta = new Form_Venta_TD(estado_);
-  connect(venta, &Form_Venta_TD::cerrado, this, [this] {
-    Timer_Activo_->start();
-    Toolbar1_->show();
-    setWindowTitle(TituloMenuPrincipal(estado_.sesion.ch));
-    // A maximized window inside the frame lends the menu bar's corner to its own buttons and
-    // shows the corner widget again when it goes: the download image only belongs there
-    // when an update was offered.
-    QTimer::singleShot(0, this, [this] { Picture1_->setVisible(descargaOfrecida_); });
-  });
+  connect(venta, &Form_Venta_TD::cerrado, this, &Form_MenuPrincipal::RestaurarMenu);
   AbrirVentanaPrincipal(venta);
+}
+
+void Form_MenuPrincipal::Gerencia() {
+  const auto turno = guardia_.Entrar();
+  // The entry is checkable by design; it keeps its mark whatever the click did to it.
+  findChild<QAction*>(QStringLiteral("vt_ger_menu"))->setChecked(true);
+  // One console: the entry brings the open one to the front.
+  if (gerencia_) {
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(gerencia_->parentWidget())) area_->setActiveSubWindow(marco);
+    return;
+  }
+  auto* g = new Form_Gerencia(estado_);
+  gerencia_ = g;
+  connect(g, &Form_Gerencia::cerrado, this, &Form_MenuPrincipal::RestaurarMenu);
+  AbrirVentanaPrincipal(g);
+}
+
+void Form_MenuPrincipal::RestaurarMenu() {
+  Timer_Activo_->start();
+  Toolbar1_->show();
+  setWindowTitle(TituloMenuPrincipal(estado_.sesion.ch));
+  // A maximized window inside the frame lends the menu bar's corner to its own buttons and
+  // shows the corner widget again when it goes: the download image only belongs there
+  // when an update was offered.
+  QTimer::singleShot(0, this, [this] { Picture1_->setVisible(descargaOfrecida_); });
 }
 
 void Form_MenuPrincipal::AbrirVentanaPrincipal(QWidget* ventana) {

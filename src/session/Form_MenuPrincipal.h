@@ -18,6 +18,7 @@ namespace velmora {
 
 struct AppState;
 class Form_pantalla2;
+class Form_Gerencia;
 
 class Form_MenuPrincipal : public QMainWindow {
   Q_OBJECT
@@ -39,6 +40,10 @@ class Form_MenuPrincipal : public QMainWindow {
   void Venta();
   // "Pantalla Doble": the customer display in currency 1, with the minute timer off while open.
   void PantallaDoble();
+  // "Gerencia": the management console, with the timer off and the toolbar hidden while open.
+  void Gerencia();
+  // What a sales or management window gives back when it closes: timer, toolbar, caption.
+  void RestaurarMenu();
   void SalirMenu();
   void RecargarConfiguracion();
   void ActualizarReloj();
@@ -56,6 +61,7 @@ class Form_MenuPrincipal : public QMainWindow {
   QLabel* paneles_[7];
   QString web_;
   QPointer<Form_pantalla2> pantalla2_;
+  QPointer<Form_Gerencia> gerencia_;
   GuardiaVentana guardia_;  // the minute timer waits while a handler or box of this window is active
 };
 

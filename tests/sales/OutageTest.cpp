@@ -120,7 +120,7 @@ TEST_F(ServidorCaido, AnOutageShowsOneBoxPerWindowAndBothWorkAgainWhenTheServerI
   // The clerk asks for a new play during the outage: its box is the ticket window's one; the
   // window's own timer keeps ticking behind it, the main window's too.
   QTest::mouseClick(venta->findChild<QWidget*>(QStringLiteral("Command4")), Qt::LeftButton);
-  QTest::qWaitFor([&] { return abiertas > 0; }, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return abiertas > 0; }, 5000));
   QTest::qWait(800);  // more periods after the boxes were answered, with the server back
 
   EXPECT_EQ(CajasDeConexion(), 2) << prompter.Textos().join(u'|').toStdString();

@@ -1,0 +1,90 @@
+#include "management/ConsoleWidgets.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "core/Codes.h"
+
+namespace velmora {
+namespace {
+
+class Reconstructor : public QObject {
+ public:
+  Reconstructor(QComboBox* caja, std::function<QStringList()> lista)
+      : QObject(caja), caja_(caja), lista_(std::move(lista)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* ev) override {
+    if (ev->type() == QEvent::FocusIn && !dentro_) {
+      dentro_ = true;
+      const QString antes = caja_->currentText();
+      const QSignalBlocker bloqueo(caja_);
+      caja_->clear();
+      Fondo(caja_, kAmarilloClaro);
+      const QStringList l = lista_();
+      caja_->addItems(l);
+      if (l.contains(antes) || caja_->isEditable())
+        caja_->setCurrentText(antes);
+      else
+        caja_->setCurrentIndex(-1);
+      dentro_ = false;
+    }
+    return false;
+  }
+
+ private:
+  QComboBox* caja_;
+  std::function<QStringList()> lista_;
+  bool dentro_ = false;
+};
+
+}  // namespace
+
+void Fondo(QWidget* w, const QColor& fondo, const QColor& texto) {
+  QString css = QStringLiteral("background-color: %1;").arg(fondo.name());
+  if (texto.isValid()) css += QStringLiteral(" color: %1;").arg(texto.name());
+  w->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(w->objectName(), css));
+}
+
+void MostrarEstadoDia(QLabel* etiqueta, int modificar, MomentoEstado momento) {
+  if (modificar == kCarreraAbierta) {
+    etiqueta->setText(QString());
+    Fondo(etiqueta, momento == MomentoEstado::Carga ? QColor(17, 61, 115) : QColor(64, 0, 0));
+  } else {
+    etiqueta->setText(QStringLiteral("CERRADO"));
+    Fondo(etiqueta, QColor(255, 0, 0), QColor(255, 255, 255));
+  }
+}
+
+QComboBox* Caja(const QString& nombre, QWidget* padre, const QStringList& lista, const QString& texto) {
+  auto* c = Nombrado(new QComboBox(padre), nombre);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setMinimumContentsLength(8);
+  c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  c->addItems(lista);
+  c->setCurrentText(texto);
+  return c;
+}
+
+QToolButton* BotonImagen(const QString& nombre, const QString& texto, const QString& ayuda, QWidget* padre) {
+  auto* b = Nombrado(new QToolButton(padre), nombre);
+  b->setText(texto);
+  b->setToolTip(ayuda);
+  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  b->setAutoRaise(true);
+  b->setMinimumSize(64, 48);
+  b->setStyleSheet(
+      QStringLiteral("#%1 { border: 1px solid transparent; } #%1:pressed { border: 1px solid black; }").arg(nombre));
+  return b;
+}
+
+void ListaAlEnfocar(QComboBox* caja, std::function<QStringList()> lista) {
+  auto* r = new Reconstructor(caja, std::move(lista));
+  caja->installEventFilter(r);
+  if (caja->lineEdit()) caja->lineEdit()->installEventFilter(r);
+}
+
+}  // namespace velmora

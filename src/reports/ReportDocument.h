@@ -1,0 +1,77 @@
+#pragma once
+// A report made from its template layout and the rows of its local table: the lines it shows
+// (group headings, details, subtotals, grand total), then paginated and drawn on any paged
+// device: the viewer's preview, the system printer or a PDF file.
+#include <QPageLayout>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+#include "reports/ReportTemplate.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace velmora {
+
+struct FilasLocales {
+  QStringList columnas;  // every column of the table, in table order
+  QList<QVariantMap> filas;
+};
+
+// Reads the layout's table in the layout's order (grouping first). Throws ErrorBD when the
+// table cannot be read, ErrorPlantilla when the layout names a column the table lacks.
+FilasLocales LeerFilasReporte(const QSqlDatabase& local, const DisenoReporte& d);
+
+// A value as its column shows it.
+QString FormatoCelda(const QVariant& valor, const ColumnaReporte& c);
+
+struct CeldaReporte {
+  QString texto;
+  std::optional<double> numero;  // numeric columns keep the number for the spreadsheet
+};
+
+enum class TipoLinea { Grupo, Detalle, Subtotal, Total, SinRegistros };
+
+struct LineaReporte {
+  TipoLinea tipo = TipoLinea::Detalle;
+  QString rotulo;              // group heading, "Subtotal ..." or "TOTAL GENERAL"
+  QList<CeldaReporte> celdas;  // one per column (empty texts where a total line has none)
+};
+
+struct DocumentoReporte {
+  QString casa, titulo, subtitulo, periodo;
+  bool horizontal = false;
+  QList<ColumnaReporte> columnas;
+  QList<LineaReporte> lineas;
+};
+
+// The lines of a report. casa is the betting house named on every page.
+DocumentoReporte ArmarDocumento(const DisenoReporte& d, const FilasLocales& filas,
+                                const QList<ParametroReporte>& parametros, const QString& casa);
+
+// Letter paper in the layout's orientation with the report's margins.
+QPageLayout DisposicionPagina(const DocumentoReporte& doc);
+
+// The pages of a document on a page layout; every measure is in points of the page.
+class PaginadoReporte {
+ public:
+  PaginadoReporte(const DocumentoReporte& doc, const QPageLayout& disposicion);
+
+  int Paginas() const { return static_cast<int>(inicios_.size()); }
+  // Draws page n (from 0) with the painter's origin at the top left of the printable area.
+  void DibujarPagina(QPainter& p, int pagina) const;
+
+ private:
+  const DocumentoReporte& doc_;
+  double ancho_ = 0, alto_ = 0;
+  QList<double> x_, anchos_;
+  QList<int> inicios_;  // first line of each page
+  int lineasPorPagina_ = 1;
+};
+
+// Every page on a printer or PDF device. Returns false when the device cannot be painted.
+bool Imprimir(const DocumentoReporte& doc, QPagedPaintDevice& dispositivo);
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#include "reports/ReportPreparation.h"
+
+#include "core/Sql.h"
+#include "reports/RPT_Jugadas.h"
+#include "reports/ReportTemplate.h"
+#include "session/AppState.h"
+
+namespace velmora {
+
+void ReemplazarFilas(const QSqlDatabase& local, const TablaReporte& t) {
+  // Names go into the statement text: only the local report tables and plain column names.
+  if (!t.tabla.startsWith(QStringLiteral("rpt_")) || !NombreSqlValido(t.tabla))
+    throw ErrorBD(QStringLiteral("tabla de reporte no válida: ") + t.tabla);
+  QStringList columnas, marcas;
+  for (const QString& c : t.columnas) {
+    if (!NombreSqlValido(c)) throw ErrorBD(QStringLiteral("columna de reporte no válida: ") + c);
+    columnas << u'`' + c + u'`';
+    marcas << QStringLiteral("?");
+  }
+  Transaccion tx(local);
+  EjecutarSql(local, QStringLiteral("DELETE FROM `%1`").arg(t.tabla));
+  const QString insertar =
+      QStringLiteral("INSERT INTO `%1` (%2) VALUES (%3)").arg(t.tabla, columnas.join(u','), marcas.join(u','));
+  for (const QVariantList& fila : t.filas) {
+    if (fila.size() != t.columnas.size())
+      throw ErrorBD(
+          QStringLiteral("fila de reporte con %1 valores para %2 columnas").arg(fila.size()).arg(t.columnas.size()));
+    // The statement is prepared once and kept; each row only executes it.
+    Consulta(local, insertar).Con(fila).Ejecutar();
+  }
+  tx.Confirmar();
+}
+
+RPT_Jugadas* MostrarReporte(AppState& estado, int tipo, const QString& tabla) {
+  // An open viewer keeps what it shows; the kind is the preparing window's all the same.
+  estado.tipo_reporte = tipo;
+  return RPT_Jugadas::Mostrar(estado, tabla);
+}
+
+}  // namespace velmora

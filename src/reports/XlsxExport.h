@@ -1,0 +1,14 @@
+#pragma once
+// A report written as an Excel workbook (one sheet): the page header's texts, the column
+// captions, then every line with numbers kept as numbers in the column's number format.
+#include <QString>
+#include <optional>
+
+namespace velmora {
+
+struct DocumentoReporte;
+
+// Writes the file; returns the reason when it could not.
+std::optional<QString> ExportarXlsx(const DocumentoReporte& doc, const QString& ruta);
+
+}  // namespace velmora
