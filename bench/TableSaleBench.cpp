@@ -5,6 +5,15 @@
 //
 //   sale windows=N sales=K statements=S p50_ms=X p99_ms=Y overrun=0 duplicates=0
 //   sale game=3 windows=N sales=K statements=S p50_ms=X p99_ms=Y overrun=0 duplicates=0
+//   sale windows=1 sold_before=N sales=K statements=S p50_ms=X p99_ms=Y overrun=0 duplicates=0
+//   floor windows=N p50_ms=X p99_ms=Y
+//   original windows=16 sales=K overrun=O p50_ms=X p99_ms=Y
+//
+// The floor is the smallest write a sale could ever be (begin, one ticket-sized row, commit)
+// on the same server in the same run: the sale's figures are read as a ratio to it. The
+// original line runs the statement sequence of the counter program this terminal replaces
+// (checks, insert, read-back of the window's highest serial, update of code and keys; no
+// transaction, no lock), kept here only to show what the mends buy and what they cost.
 //
 // and the details (refusals, errors, what the server counted) on stderr. The exit status is 1
 // when a quota was overrun, a ticket code repeated, a ticket went missing or came out
@@ -19,6 +28,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <tuple>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,8 +43,10 @@
 #include "core/Configuracion.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
+#include "core/Formats.h"
 #include "sales/PuestosSale.h"
 #include "sales/TableSale.h"
+#include "sales/TicketIssue.h"
 #include "session/Sesion.h"
 
 using namespace velmora;
@@ -50,6 +63,7 @@ struct Escenario {
   int ventanas = 1;
   int intentos = 0;  // plays each window tries
   bool puestos = false;  // Los Puestos instead of the table games
+  int vendidosAntes = -1;  // >= 0: tickets of the day already stored, quotas out of the way
 };
 
 constexpr int kCarrera = 1;
@@ -61,6 +75,8 @@ const QString kGrupo = QStringLiteral("G1");
 // Quotas sized to the demand: about 70% of the tables the windows try to sell fit, so every
 // scenario runs into full horses while the race is still busy.
 int CupoPara(const Escenario& e) {
+  // What the day has already sold must not fill the horses: only the cost of summing it shows.
+  if (e.vendidosAntes >= 0) return 1000000000;
   if (e.puestos) {
     const double dinero = 20.0 * e.ventanas * e.intentos;  // 10-30 a play
     return std::max(30, static_cast<int>(0.7 * dinero / (kCaballos * 2)));
@@ -109,7 +125,8 @@ double CpuMs(qint64 pid) {
 // A fresh central database with the day on sale: race 1 open with its horses and quotas,
 // nine more races, other groups' tickets of the day and the group's tickets of yesterday, so
 // that the sale's lookups run against indexes with something in them.
-void CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esquema, const QDate& dia, int cupo) {
+void CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esquema, const QDate& dia, int cupo,
+              int vendidosAntes = 0) {
   EjecutarSql(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base));
   EjecutarSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(base));
   EjecutarSql(admin, QStringLiteral("USE `%1`").arg(base));
@@ -160,6 +177,18 @@ void CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esq
                   .arg(kCaballos)
                   .arg(kBoletosDeFondo),
               {kGrupo, dia.addDays(-1), dia});
+  // The group's own tickets of the day so far, spread over the day's races, a tenth of them
+  // on the race the windows sell, over all its horses, games and currencies.
+  if (vendidosAntes > 0)
+    EjecutarSql(admin,
+                QStringLiteral("INSERT INTO ma_principal (carrera, caballo, monto, tablas, taquilla, grupo, hora, fecha, "
+                               "nu_boleto, id_juego, id_moneda, llave1, llave2, llave3) "
+                               "SELECT IF(seq % 10 = 0, 1, 2 + seq % 9), 1 + (seq DIV 10) % %1, 10, 1, 'antes', ?, "
+                               "'09:00:00', ?, CONCAT('A', seq), 1 + (seq DIV 140) % 2, 1 + (seq DIV 280) % 2, "
+                               "'k', 'k', 'k' FROM seq_1_to_%2")
+                    .arg(kCaballos)
+                    .arg(vendidosAntes),
+                {kGrupo, dia});
 }
 
 // What one window saw.
@@ -270,7 +299,7 @@ double Percentil(std::vector<double> v, double p) {
 bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema, const Escenario& esc) {
   const QDate dia = QDate::currentDate();
   const int cupo = CupoPara(esc);
-  CrearDia(admin, s.base, esquema, dia, cupo);
+  CrearDia(admin, s.base, esquema, dia, cupo, std::max(0, esc.vendidosAntes));
 
   // Where the time goes when it goes: lock waits on the horse rows, deadlocks, round trips
   // (a prepared statement is a prepare and an execute), and the CPU of both ends.
@@ -339,8 +368,10 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   }
 
   const int sentencias = total.sentencias.empty() ? 0 : *std::max_element(total.sentencias.begin(), total.sentencias.end());
-  std::printf("sale %swindows=%d sales=%d statements=%d p50_ms=%.2f p99_ms=%.2f overrun=%lld duplicates=%lld\n",
-              esc.puestos ? "game=3 " : "", esc.ventanas, total.vendidos, sentencias, Percentil(total.ms, 0.50), Percentil(total.ms, 0.99), excedido,
+  const QByteArray antes =
+      esc.vendidosAntes >= 0 ? QStringLiteral(" sold_before=%1").arg(esc.vendidosAntes).toLatin1() : QByteArray();
+  std::printf("sale %swindows=%d%s sales=%d statements=%d p50_ms=%.2f p99_ms=%.2f overrun=%lld duplicates=%lld\n",
+              esc.puestos ? "game=3 " : "", esc.ventanas, antes.constData(), total.vendidos, sentencias, Percentil(total.ms, 0.50), Percentil(total.ms, 0.99), excedido,
               duplicados);
   std::fflush(stdout);
 
@@ -383,6 +414,154 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   return sano;
 }
 
+// The machine's limit: N windows writing the smallest transaction a sale could be, as fast as
+// they can, each on its own connection.
+void Piso(const QSqlDatabase& admin, const Servidor& s, int ventanas, int escrituras) {
+  EjecutarSql(admin, QStringLiteral("DROP TABLE IF EXISTS piso"));
+  EjecutarSql(admin, QStringLiteral("CREATE TABLE piso LIKE ma_principal"));
+  std::vector<std::vector<double>> tiempos(static_cast<size_t>(ventanas));
+  std::latch salida(ventanas);
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < ventanas; ++i)
+    hilos.emplace_back([&, i] {
+      const QString nombre = QStringLiteral("piso_%1").arg(i);
+      {
+        QString error;
+        const bool abierta = AbrirConexion(nombre, s.host, s.port, s.base, s.user, s.password, &error);
+        salida.arrive_and_wait();
+        if (!abierta) return;
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        for (int n = 0; n < escrituras; ++n) {
+          const auto t0 = std::chrono::steady_clock::now();
+          Transaccion t(db);
+          EjecutarSql(db,
+                      QStringLiteral("INSERT INTO piso VALUES (NULL,1,?,10,1,0,?,'G1','10:00:00',CURDATE(),0,'',0,'',1,1,"
+                                     "'0','0','0','0')"),
+                      {1 + n % kCaballos, nombre});
+          t.Confirmar();
+          tiempos[static_cast<size_t>(i)].push_back(
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+      }
+      CerrarConexion(nombre);
+    });
+  for (auto& h : hilos) h.join();
+  std::vector<double> todos;
+  for (const auto& v : tiempos) todos.insert(todos.end(), v.begin(), v.end());
+  std::printf("floor windows=%d p50_ms=%.2f p99_ms=%.2f\n", ventanas, Percentil(todos, 0.50), Percentil(todos, 0.99));
+  std::fflush(stdout);
+  EjecutarSql(admin, QStringLiteral("DROP TABLE piso"));
+}
+
+// One table sale as the replaced program ran it: every statement on its own, no transaction,
+// no lock, the serial read back as the window's highest. Returns true when it sold.
+bool VentaOriginal(const QSqlDatabase& db, const QString& taquilla, int caballo, int tablas, int juego, int moneda) {
+  const ColumnasCaballo col = ColumnasDe(juego, moneda);
+  const Configuracion k = LeerConfiguracion(db);
+  auto leerCaballo = [&](const QString& estado) {
+    Consulta q(db, QStringLiteral("SELECT * FROM carreras WHERE carrera = ? AND fecha = ?"));
+    q.Con({k.carrera, k.fecha}).Ejecutar();
+    for (int i = 0; q.Siguiente(); ++i)
+      if (i == caballo - 1)
+        return std::tuple(q.Entero(col.retirado), q.Real(col.limite), q.Entero(estado), q.Real(col.valor));
+    return std::tuple(0, 0.0, 0, 0.0);
+  };
+  const auto [retirado, limite, estado, valor] = leerCaballo(col.estado);
+  if (retirado == 1 || estado == 1) return false;
+  double vendido = ValorUnico(db,
+                              QStringLiteral("SELECT SUM(tablas) FROM ma_principal WHERE caballo = ? AND carrera = ? AND "
+                                             "fecha = ? AND grupo = ? AND id_juego = ? AND id_moneda = ?"),
+                              {caballo, k.carrera, k.fecha, kGrupo, juego, moneda})
+                       .toDouble();
+  if (vendido <= 1) vendido = 0;
+  double cuota = limite;
+  const int opcion = juego == kTablaDinamica ? k.cupo_td_opcion : k.cupo_tf_opcion;
+  if (opcion != 0) {
+    Consulta q(db, QStringLiteral("SELECT * FROM %1 WHERE ch = ? AND id_moneda = ?")
+                       .arg(juego == kTablaDinamica ? QStringLiteral("venta_cupo_td") : QStringLiteral("venta_cupo_tf")));
+    q.Con({kGrupo, moneda}).Ejecutar();
+    if (q.Siguiente()) cuota = q.Real(QStringLiteral("cab%1").arg(caballo));
+  }
+  if (vendido + tablas > cuota) return false;
+  // The clerk's Yes; then the re-read of the horse and the settings, and the ticket.
+  const auto [retirado2, limite2, estado2, valor2] = leerCaballo(col.estadoRecheck);
+  Q_UNUSED(limite2);
+  if (retirado2 == 1 || estado2 == 1 || valor2 != valor) return false;
+  const Configuracion k2 = LeerConfiguracion(db);
+  EjecutarSql(db, QStringLiteral("INSERT INTO ma_principal VALUES (NULL,?,?,?,?,0,?,?,?,?,0,'',0,'',?,?,'0','0','0','0')"),
+              {k2.carrera, caballo, TextoMonto(valor * tablas), tablas, taquilla, kGrupo,
+               QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), k2.fecha, juego, moneda});
+  const qulonglong numero =
+      ValorUnico(db, QStringLiteral("SELECT numero FROM ma_principal WHERE taquilla = ? AND fecha = ? ORDER BY numero DESC LIMIT 1"),
+                 {taquilla, k2.fecha})
+          .toULongLong();
+  const QString codigo = CodigoBoleto(juego, k2.fecha, numero);
+  const Llaves l = CalcularLlaves(codigo, caballo, valor * tablas, k2.carrera, kGrupo);
+  EjecutarSql(db, QStringLiteral("UPDATE ma_principal SET nu_boleto = ?, llave1 = ?, llave2 = ?, llave3 = ? WHERE taquilla = ? "
+                                 "AND numero = ? LIMIT 1"),
+              {codigo, l.llave1, l.llave2, l.llave3, taquilla, numero});
+  return true;
+}
+
+// The replaced program's sale under the same load as a sale scenario: what it overran.
+void Original(const QSqlDatabase& admin, const Servidor& s, const QString& esquema, const Escenario& esc) {
+  const QDate dia = QDate::currentDate();
+  const int cupo = CupoPara(esc);
+  CrearDia(admin, s.base, esquema, dia, cupo);
+  std::vector<std::vector<double>> tiempos(static_cast<size_t>(esc.ventanas));
+  std::atomic<int> vendidos{0}, errores{0};
+  std::latch salida(esc.ventanas);
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < esc.ventanas; ++i)
+    hilos.emplace_back([&, i] {
+      const QString nombre = QStringLiteral("original_%1").arg(i);
+      {
+        QString error;
+        const bool abierta = AbrirConexion(nombre, s.host, s.port, s.base, s.user, s.password, &error);
+        salida.arrive_and_wait();
+        if (!abierta) {
+          ++errores;
+          return;
+        }
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        // Plain autocommit, as the replaced program ran: every statement commits by itself.
+        QSqlQuery(db).exec(QStringLiteral("SET autocommit = 1"));
+        std::mt19937 azar(7919u * static_cast<unsigned>(i + 1));
+        std::uniform_int_distribution<int> caballo(1, kCaballos), tablas(1, 3), dos(1, 2);
+        const QString taquilla = QStringLiteral("taq%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        for (int n = 0; n < esc.intentos; ++n) {
+          const int moneda = dos(azar);
+          const int c = caballo(azar), t = tablas(azar), juego = dos(azar);
+          try {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (VentaOriginal(db, taquilla, c, t, juego, moneda)) {
+              ++vendidos;
+              tiempos[static_cast<size_t>(i)].push_back(
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            }
+          } catch (const ErrorBD&) {
+            ++errores;
+          }
+        }
+      }
+      CerrarConexion(nombre);
+    });
+  for (auto& h : hilos) h.join();
+  long long excedido = 0;
+  {
+    Consulta q(admin, QStringLiteral("SELECT SUM(tablas) AS vendido FROM ma_principal WHERE grupo = ? AND fecha = ? "
+                                     "AND carrera = ? GROUP BY id_juego, id_moneda, caballo"));
+    q.Con({kGrupo, dia, kCarrera}).Ejecutar();
+    while (q.Siguiente()) excedido += std::max(0LL, std::llround(q.Valor(QStringLiteral("vendido")).toDouble()) - cupo);
+  }
+  std::vector<double> todos;
+  for (const auto& v : tiempos) todos.insert(todos.end(), v.begin(), v.end());
+  std::printf("original windows=%d sales=%d overrun=%lld p50_ms=%.2f p99_ms=%.2f\n", esc.ventanas, vendidos.load(),
+              excedido, Percentil(todos, 0.50), Percentil(todos, 0.99));
+  if (errores) std::fprintf(stderr, "  original: %d plays ended on a database error\n", errores.load());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -409,10 +588,16 @@ int main(int argc, char** argv) {
   const QCommandLineOption puestosScenarios(QStringLiteral("game3-scenarios"),
                                             QStringLiteral("Los Puestos scenarios, WINDOWS:PLAYS_PER_WINDOW."),
                                             QStringLiteral("list"), QStringLiteral("1:200,16:40"));
+  const QCommandLineOption vendidosAntes(QStringLiteral("sold-before"),
+                                         QStringLiteral("Tickets of the day already stored for the sold_before lines."),
+                                         QStringLiteral("list"), QStringLiteral("0,200000"));
+  const QCommandLineOption sinComparar(QStringLiteral("no-reference"),
+                                       QStringLiteral("Skip the floor and original lines."));
   const QCommandLineOption serverPid(QStringLiteral("server-pid"),
                                      QStringLiteral("Process id of a local server, to report its CPU time."),
                                      QStringLiteral("pid"), QStringLiteral("0"));
-  opciones.addOptions({host, port, user, password, database, schema, scenarios, puestosScenarios, serverPid});
+  opciones.addOptions(
+      {host, port, user, password, database, schema, scenarios, puestosScenarios, vendidosAntes, sinComparar, serverPid});
   opciones.process(app);
 
   Servidor s;
@@ -435,6 +620,15 @@ int main(int argc, char** argv) {
       escenarios.push_back(e);
     }
   }
+  for (const QString& parte : opciones.value(vendidosAntes).split(u',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    Escenario e{1, 400, false, parte.toInt(&ok)};
+    if (!ok || e.vendidosAntes < 0) {
+      std::fprintf(stderr, "bad --sold-before '%s'\n", qPrintable(parte));
+      return 2;
+    }
+    escenarios.push_back(e);
+  }
 
   QFile f(opciones.value(schema));
   if (!f.open(QIODevice::ReadOnly)) {
@@ -453,7 +647,13 @@ int main(int argc, char** argv) {
     }
     QSqlDatabase admin = QSqlDatabase::database(QStringLiteral("bench_admin"), false);
     try {
+      if (!opciones.isSet(sinComparar)) {
+        CrearDia(admin, s.base, esquema, QDate::currentDate(), 3);
+        Piso(admin, s, 1, 400);
+        Piso(admin, s, 16, 80);
+      }
       for (const Escenario& e : escenarios) sano = Correr(admin, s, esquema, e) && sano;
+      if (!opciones.isSet(sinComparar)) Original(admin, s, esquema, Escenario{16, 80});
       EjecutarSql(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(s.base));
     } catch (const ErrorBD& err) {
       std::fprintf(stderr, "database error: %s\n", qPrintable(err.Texto()));

@@ -143,7 +143,7 @@ CREATE TABLE `ma_principal` (
   PRIMARY KEY (`numero`),
   KEY `ix_ma_boleto` (`nu_boleto`),
   KEY `ix_ma_taquilla` (`taquilla`, `fecha`),
-  KEY `ix_ma_venta` (`fecha`, `carrera`, `caballo`, `grupo`, `id_juego`, `id_moneda`)
+  KEY `ix_ma_venta` (`fecha`, `carrera`, `caballo`, `grupo`, `id_juego`, `id_moneda`, `tablas`, `monto`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- The archive of earlier days: the ticket columns plus the betting house they were sold in.
@@ -291,6 +291,20 @@ CREATE TABLE `venta_cupo_pt` (
   `cab18` DECIMAL(14,2) NOT NULL DEFAULT 0,
   PRIMARY KEY (`id`),
   KEY `ix_venta_cupo_pt_ch` (`ch`, `id_moneda`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- The terminal's own: one row per quota (a horse's tickets of one group, game and currency on
+-- a day) that every sale of that quota writes inside its transaction. Sales of one quota queue
+-- on it; on a cluster two sales of one quota on two nodes conflict at certification. `boletos`
+-- counts the tickets written through it, for the curious; nothing reads it to decide.
+CREATE TABLE `cupo_venta` (
+  `fecha` DATE NOT NULL,
+  `id_carrera` INT UNSIGNED NOT NULL,
+  `grupo` VARCHAR(45) NOT NULL,
+  `id_juego` TINYINT NOT NULL,
+  `id_moneda` TINYINT NOT NULL,
+  `boletos` INT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`fecha`, `id_carrera`, `grupo`, `id_juego`, `id_moneda`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `tipo_puestos` (

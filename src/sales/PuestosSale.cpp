@@ -162,9 +162,11 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(
   const int opcion = k.opcioncupopt;
   if (opcion != 0 && p.opcionCupo == 0) CargarCupo(p.moneda, cupo);
 
-  // A second window selling the same horse waits here until this ticket is committed, and
+  // A second window selling on the same quota waits here until this ticket is committed, and
   // then sees it in what was sold.
-  const Caballo h = LeerCaballo(QStringLiteral("id_carrera = ? FOR UPDATE"), {p.idCarrera}, p.moneda);
+  ++sentencias_;
+  TomarTurnoDeCupo(db_, k.fecha, p.idCarrera, p.grupo, kLosPuestos, p.moneda);
+  const Caballo h = LeerCaballo(QStringLiteral("id_carrera = ?"), {p.idCarrera}, p.moneda);
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
   // The ticket must carry the kind of play the clerk confirmed to the customer.
   const double codigo = Codigo(h.codigo);

@@ -2,7 +2,7 @@
 // The Los Puestos sale: money on one horse, whose kind of play is the horse's code set by the
 // central office. Revisar checks the play in its fixed order and builds the confirmation;
 // after the clerk's Yes, Confirmar re-checks the race and the horse and writes the ticket in
-// one transaction that locks the horse's row and re-tests the money quota in the insert
+// one transaction that holds the quota's turn and re-tests the money quota in the insert
 // itself, so that windows selling at the same moment never pass a quota.
 #include <QSqlDatabase>
 #include <QString>

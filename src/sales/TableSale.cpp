@@ -50,8 +50,8 @@ VentaTabla::Caballo VentaTabla::LeerCaballo(int carrera, const QDate& fecha, int
                        {carrera, fecha, caballo - 1}, c.retirado, c.limite, c.estado, c.valor, sentencias_);
 }
 
-VentaTabla::Caballo VentaTabla::BloquearCaballo(qulonglong id, const ColumnasCaballo& c) {
-  return Caballo::Leer(db_, QStringLiteral("id_carrera = ? FOR UPDATE"), {id}, c.retirado, c.limite, c.estadoRecheck,
+VentaTabla::Caballo VentaTabla::LeerCaballoPorId(qulonglong id, const ColumnasCaballo& c) {
+  return Caballo::Leer(db_, QStringLiteral("id_carrera = ?"), {id}, c.retirado, c.limite, c.estadoRecheck,
                        c.valor, sentencias_);
 }
 
@@ -193,8 +193,8 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
     }
   } reversion{sentencias_};
 
-  // What needs no lock is read first, so that the horse's row stays locked only for the
-  // few statements that decide and write the ticket. The group's quotas are those the check
+  // What needs no turn is read first, so that the quota's turn is held only for the few
+  // statements that decide and write the ticket. The group's quotas are those the check
   // loaded into the window a moment ago.
   ++sentencias_;
   const Configuracion k = LeerConfiguracion(db_);
@@ -202,9 +202,11 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
   if (opcion != 0 && p.opcionCupo == 0) CargarCupo(opcion, p.juego, p.moneda, cupo);
 
   const ColumnasCaballo col = ColumnasDe(p.juego, p.moneda);
-  // A second window selling the same horse waits here until this ticket is committed, and
+  // A second window selling on the same quota waits here until this ticket is committed, and
   // then sees it in what was sold.
-  const Caballo h = BloquearCaballo(p.idCarrera, col);
+  ++sentencias_;
+  TomarTurnoDeCupo(db_, k.fecha, p.idCarrera, p.grupo, p.juego, p.moneda);
+  const Caballo h = LeerCaballoPorId(p.idCarrera, col);
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
   if (h.valor != p.valor)
     return Rechazo{{QStringLiteral("El valor del caballo cambio, debe hacer la jugada de nuevo, Cambio de ") +

@@ -1,8 +1,8 @@
 #pragma once
 // The table-game sale (Tabla Dinámica, Tabla Fija) in two calls: Revisar checks the play in
 // its fixed order and builds the confirmation question; after the clerk's Yes, Confirmar
-// re-checks the horse and the race and writes the ticket, all in one transaction that locks
-// the horse's row, so that windows selling at the same moment never overrun a quota.
+// re-checks the horse and the race and writes the ticket, all in one transaction that holds
+// the quota's turn, so that windows selling at the same moment never overrun a quota.
 #include <QSqlDatabase>
 #include <QString>
 #include <variant>
@@ -73,7 +73,7 @@ class VentaTabla {
   };
   std::variant<Rechazo, VentaHecha, VentaIncierta> IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo);
   Caballo LeerCaballo(int carrera, const QDate& fecha, int caballo, const ColumnasCaballo& c);
-  Caballo BloquearCaballo(qulonglong id, const ColumnasCaballo& c);
+  Caballo LeerCaballoPorId(qulonglong id, const ColumnasCaballo& c);
   double Vendido(int caballo, int carrera, const QDate& fecha, int juego, int moneda);
   // Loads the group's quota row into cupo when the quota option is on.
   void CargarCupo(int opcion, int juego, int moneda, CupoCaballo& cupo);

@@ -68,6 +68,14 @@ std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db,
   return Completar(db, j, ins.UltimoId().toULongLong());
 }
 
+void TomarTurnoDeCupo(const QSqlDatabase& db, const QDate& fecha, qulonglong idCarrera, const QString& grupo, int juego,
+                      int moneda) {
+  EjecutarSql(db,
+              QStringLiteral("INSERT INTO cupo_venta (fecha, id_carrera, grupo, id_juego, id_moneda, boletos) "
+                             "VALUES (?, ?, ?, ?, ?, 1) ON DUPLICATE KEY UPDATE boletos = boletos + 1"),
+              {fecha, idCarrera, grupo, juego, moneda});
+}
+
 bool BoletoQuedoGuardado(const QSqlDatabase& db, const Jugada& j, const BoletoGuardado& b) {
   Consulta q(db, QStringLiteral("SELECT nu_boleto FROM ma_principal WHERE numero = ? AND taquilla = ? AND fecha = ? AND "
                                 "hora = ? AND carrera = ? AND caballo = ? AND tablas = ? AND puesto = ? AND "

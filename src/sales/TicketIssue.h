@@ -45,6 +45,15 @@ struct BoletoGuardado {
 // Throws ErrorBD.
 BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j);
 
+// Takes the turn of one quota (a horse's tickets of one group, game and currency on a day):
+// writes that quota's row of the terminal's own table `cupo_venta`, which every sale of the
+// quota writes too. Concurrent sales of one quota wait there for each other, in the
+// transaction that re-tests and writes the ticket, and on a cluster they conflict at
+// certification, so the loser runs again and sees the winner's ticket. Sales of other quotas,
+// the same horse's other games and currencies included, do not wait. Throws ErrorBD.
+void TomarTurnoDeCupo(const QSqlDatabase& db, const QDate& fecha, qulonglong idCarrera, const QString& grupo, int juego,
+                      int moneda);
+
 // What a quota counts: tables for the table games, money for Los Puestos.
 enum class MedidaCupo { Tablas, Monto };
 
