@@ -58,9 +58,41 @@ Configuracion LeerConfiguracion(const QSqlDatabase& db) {
 ConexionCentral::ConexionCentral(DatosServidor datos, Prompter& prompter, QString nombre)
     : datos_(std::move(datos)), prompter_(prompter), nombre_(std::move(nombre)) {}
 
+QList<QPair<QString, int>> ServidoresDe(const DatosServidor& datos) {
+  QList<QPair<QString, int>> lista;
+  for (const QString& parte : datos.host.split(u',', Qt::SkipEmptyParts)) {
+    const QString t = parte.trimmed();
+    const int dosPuntos = t.lastIndexOf(u':');
+    bool ok = false;
+    const int puerto = dosPuntos > 0 ? t.mid(dosPuntos + 1).toInt(&ok) : 0;
+    if (ok && puerto > 0)
+      lista.append({t.left(dosPuntos), puerto});
+    else if (!t.isEmpty())
+      lista.append({t, datos.port});
+  }
+  return lista;
+}
+
 bool ConexionCentral::Reabrir() {
-  QString error;
-  return AbrirConexion(nombre_, datos_.host, datos_.port, datos_.database, datos_.user, datos_.password, &error);
+  const QList<QPair<QString, int>> servidores = ServidoresDe(datos_);
+  const int n = int(servidores.size());
+  for (int i = 1; i <= n; ++i) {
+    // After a loss the next server is tried first: the one in use may be the one that died.
+    const int j = (actual_ + i + n) % n;
+    QString error;
+    if (AbrirConexion(nombre_, servidores[j].first, servidores[j].second, datos_.database, datos_.user, datos_.password,
+                      &error)) {
+      actual_ = j;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString ConexionCentral::ServidorActual() const {
+  const QList<QPair<QString, int>> servidores = ServidoresDe(datos_);
+  if (actual_ < 0 || actual_ >= servidores.size()) return QString();
+  return servidores[actual_].first + u':' + QString::number(servidores[actual_].second);
 }
 
 bool ConexionCentral::Conectar() {

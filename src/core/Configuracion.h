@@ -2,6 +2,8 @@
 // A fresh snapshot of the one-row configuracion table, and the central connection with its
 // program-wide reconnection rule.
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -59,7 +61,12 @@ class ConexionCentral {
   // once and returns false. The caller goes on either way, as the counter always has.
   bool Conectar();
   // The same without the message, for a caller that tells the clerk in its own words.
+  // The installation may name several servers of one cluster ("host:port,host:port"): the
+  // connection goes to the first that answers, starting after the one that was in use, so
+  // that a lost server hands its windows to the next.
   bool Reabrir();
+  // The server in use ("host:port"), empty before the first connection.
+  QString ServidorActual() const;
   QSqlDatabase Db() const;
   const DatosServidor& Datos() const { return datos_; }
   const QString& Nombre() const { return nombre_; }
@@ -72,6 +79,11 @@ class ConexionCentral {
   DatosServidor datos_;
   Prompter& prompter_;
   QString nombre_;
+  int actual_ = -1;  // index of the server in use in the installation's list
 };
+
+// The servers of an installation's host setting, in order: "a:3307, b" gives a:3307 and b at
+// the default port.
+QList<QPair<QString, int>> ServidoresDe(const DatosServidor& datos);
 
 }  // namespace velmora

@@ -227,6 +227,10 @@ bool AbrirConexion(const QString& nombre, const QString& host, int port, const Q
   // Each sale re-reads what it locked; committed reads keep the lock set to the horse row.
   q.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
   q.exec(QStringLiteral("SET NAMES utf8mb4"));
+  // On a cluster node, reads wait until the node has applied what the cluster committed
+  // before them: after a failover a window still sees its own last ticket and payment.
+  if (q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next() && q.value(0).toInt() == 1)
+    q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DbFixture.h"
+#include "ProxyTcp.h"
 #include "ScriptedPrompter.h"
 #include "core/Configuracion.h"
 #include "core/InstallSettings.h"
@@ -153,4 +154,31 @@ TEST(InstallSettings, MissingFileNamesItsPathAndSavedFileReadsBack) {
   vacio.write("[local]\nhost=x\n");
   vacio.close();
   EXPECT_THROW(CargarInstalacion(vacio.fileName()), ErrorInstalacion);
+}
+
+// Several servers of one cluster in the installation: a lost one hands the connection to the
+// next without a box; the box comes only when none answers.
+TEST_F(CentralDb, ALostServerHandsTheConnectionToTheNextOfTheList) {
+  ConfiguracionDia(QDate(2026, 12, 12), 3);
+  test::ProxyTcp a(Central().host, Central().port), b(Central().host, Central().port);
+  DatosServidor lista = Central();
+  lista.host = QStringLiteral("127.0.0.1:%1, 127.0.0.1:%2").arg(a.Puerto()).arg(b.Puerto());
+  ScriptedPrompter p;
+  ConexionCentral c(lista, p, QStringLiteral("central_lista"));
+  ASSERT_TRUE(c.Conectar());
+  EXPECT_EQ(c.ServidorActual(), QStringLiteral("127.0.0.1:%1").arg(a.Puerto()));
+
+  a.Caer();
+  EXPECT_EQ(c.CargarConfiguracion().carrera, 3);
+  EXPECT_EQ(c.ServidorActual(), QStringLiteral("127.0.0.1:%1").arg(b.Puerto()));
+  b.Caer();
+  a.Levantar();
+  EXPECT_EQ(c.CargarConfiguracion().carrera, 3);
+  EXPECT_EQ(c.ServidorActual(), QStringLiteral("127.0.0.1:%1").arg(a.Puerto()));
+  EXPECT_TRUE(p.cajas.isEmpty());
+
+  a.Caer();
+  EXPECT_THROW(c.CargarConfiguracion(), ErrorBD);
+  EXPECT_EQ(p.cajas.size(), 1);
+  CerrarConexion(QStringLiteral("central_lista"));
 }
