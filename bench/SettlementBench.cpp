@@ -17,6 +17,7 @@
 // database error, or the statements the operations counted disagree with the server's.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QDate>
 #include <QFile>
 #include <QMap>
@@ -48,7 +49,18 @@ namespace {
 struct Servidor {
   QString host, user, password, base;
   int port = 3306;
+  QStringList nodos;  // a cluster's servers ("host:port"); windows are spread over them
 };
+
+// The server a window of this name talks to: on a cluster, window n goes to node n mod N.
+QPair<QString, int> NodoDe(const Servidor& s, const QString& nombre) {
+  if (s.nodos.isEmpty()) return {s.host, s.port};
+  static const QRegularExpression numero(QStringLiteral("(\\d+)$"));
+  const auto m = numero.match(nombre);
+  const int i = m.hasMatch() ? m.captured(1).toInt() : 0;
+  const QString nodo = s.nodos[i % s.nodos.size()];
+  return {nodo.section(u':', 0, 0), nodo.section(u':', 1, 1).toInt()};
+}
 
 constexpr int kLote = 1000000;       // archive rows per INSERT ... SELECT
 constexpr int kDiasArchivo = 60;     // the archive spans the 60 days before today
@@ -201,7 +213,8 @@ ClaseCobro ClaseDe(const QString& codigo) {
 
 bool Conectar(const Servidor& s, const QString& nombre) {
   QString error;
-  if (AbrirConexion(nombre, s.host, s.port, s.base, s.user, s.password, &error)) return true;
+  const auto [host, port] = NodoDe(s, nombre);
+  if (AbrirConexion(nombre, host, port, s.base, s.user, s.password, &error)) return true;
   std::fprintf(stderr, "  cannot connect %s: %s\n", qPrintable(nombre), qPrintable(error));
   return false;
 }
@@ -403,7 +416,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption keep(QStringLiteral("keep-database"),
                                QStringLiteral("Leave the database behind: a server that is thrown away after the run "
                                               "need not spend minutes dropping a large archive."));
-  opciones.addOptions({host, port, user, password, database, schema, archive, checks, windows, payments, keep});
+  const QCommandLineOption nodos(QStringLiteral("nodes"),
+                                 QStringLiteral("A cluster's servers, host:port,...: the windows are spread over them."),
+                                 QStringLiteral("list"));
+  opciones.addOptions({host, port, user, password, database, schema, archive, checks, windows, payments, keep, nodos});
   opciones.process(app);
 
   Servidor s;
@@ -412,6 +428,7 @@ int main(int argc, char** argv) {
   s.user = opciones.value(user);
   s.password = opciones.value(password);
   s.base = opciones.value(database);
+  s.nodos = opciones.value(nodos).split(u',', Qt::SkipEmptyParts);
   const qint64 archivo = opciones.value(archive).toLongLong();
   const int revisiones = opciones.value(checks).toInt();
   const int ventanas = opciones.value(windows).toInt();

@@ -57,7 +57,34 @@ struct Servidor {
   QString host, user, password, base;
   int port = 3306;
   qint64 pidServidor = 0;  // for its CPU time, when it runs on this machine
+  QStringList nodos;       // a cluster's servers ("host:port"); window i goes to node i mod N
+  bool sinTurno = false;   // the quota rows kept out of replication: what they prevent shows
 };
+
+QPair<QString, int> NodoDe(const Servidor& s, int ventana) {
+  if (s.nodos.isEmpty()) return {s.host, s.port};
+  const QString nodo = s.nodos[ventana % s.nodos.size()];
+  return {nodo.section(u':', 0, 0), nodo.section(u':', 1, 1).toInt()};
+}
+
+// Transactions a cluster's nodes threw back at certification (the loser re-runs), summed.
+long long Reejecutadas(const Servidor& s) {
+  long long total = 0;
+  for (int i = 0; i < s.nodos.size(); ++i) {
+    const auto [host, port] = NodoDe(s, i);
+    const QString nombre = QStringLiteral("nodo_estado_%1").arg(i);
+    {
+      QString error;
+      if (!AbrirConexion(nombre, host, port, QString(), s.user, s.password, &error)) continue;
+      QSqlQuery q(QSqlDatabase::database(nombre, false));
+      if (q.exec(QStringLiteral("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_local_cert_failures', "
+                                "'wsrep_local_bf_aborts')")))
+        while (q.next()) total += q.value(1).toLongLong();
+    }
+    CerrarConexion(nombre);
+  }
+  return total;
+}
 
 struct Escenario {
   int ventanas = 1;
@@ -209,7 +236,8 @@ void VentanaDeVenta(const Servidor& s, int indice, const Escenario& esc, std::la
   bool enMarcha = false;
   try {
     QString error;
-    if (!AbrirConexion(nombre, s.host, s.port, s.base, s.user, s.password, &error))
+    const auto [host, port] = NodoDe(s, indice);
+    if (!AbrirConexion(nombre, host, port, s.base, s.user, s.password, &error))
       throw ErrorBD(QStringLiteral("no connection: ") + error);
     QSqlDatabase db = QSqlDatabase::database(nombre, false);
     Sesion sesion;
@@ -300,6 +328,9 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   const QDate dia = QDate::currentDate();
   const int cupo = CupoPara(esc);
   CrearDia(admin, s.base, esquema, dia, cupo, std::max(0, esc.vendidosAntes));
+  // A table of another engine is not replicated: the quota rows stop conflicting across nodes.
+  if (s.sinTurno) EjecutarSql(admin, QStringLiteral("ALTER TABLE cupo_venta ENGINE=MEMORY"));
+  const long long reejecutadasAntes = Reejecutadas(s);
 
   // Where the time goes when it goes: lock waits on the horse rows, deadlocks, round trips
   // (a prepared statement is a prepare and an execute), and the CPU of both ends.
@@ -370,9 +401,22 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   const int sentencias = total.sentencias.empty() ? 0 : *std::max_element(total.sentencias.begin(), total.sentencias.end());
   const QByteArray antes =
       esc.vendidosAntes >= 0 ? QStringLiteral(" sold_before=%1").arg(esc.vendidosAntes).toLatin1() : QByteArray();
-  std::printf("sale %swindows=%d%s sales=%d statements=%d p50_ms=%.2f p99_ms=%.2f overrun=%lld duplicates=%lld\n",
+  QByteArray cluster;
+  if (!s.nodos.isEmpty()) {
+    const long long reejecutadas = Reejecutadas(s) - reejecutadasAntes;
+    cluster = QStringLiteral(" nodes=%1 quota_row=%2 reruns=%3 rerun_share=%4%")
+                  .arg(s.nodos.size())
+                  .arg(s.sinTurno ? QStringLiteral("off") : QStringLiteral("on"))
+                  .arg(reejecutadas)
+                  .arg(total.vendidos + total.rechazados > 0
+                           ? 100.0 * double(reejecutadas) / double(total.vendidos + total.rechazados)
+                           : 0.0,
+                       0, 'f', 1)
+                  .toLatin1();
+  }
+  std::printf("sale %swindows=%d%s sales=%d statements=%d p50_ms=%.2f p99_ms=%.2f overrun=%lld duplicates=%lld%s\n",
               esc.puestos ? "game=3 " : "", esc.ventanas, antes.constData(), total.vendidos, sentencias, Percentil(total.ms, 0.50), Percentil(total.ms, 0.99), excedido,
-              duplicados);
+              duplicados, cluster.constData());
   std::fflush(stdout);
 
   const int jugadas = esc.ventanas * esc.intentos;
@@ -406,7 +450,9 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   if (guardados != total.vendidos)
     falla(QStringLiteral("%1 tickets stored for %2 sales reported").arg(guardados).arg(total.vendidos));
   if (incompletos) falla(QStringLiteral("%1 tickets without their code or keys").arg(incompletos));
-  if (!cuentaCoincide)
+  // A cluster rolls back the loser of a certification conflict itself, behind the client's
+  // counters: the comparison only holds on a single server.
+  if (!cuentaCoincide && s.nodos.isEmpty())
     falla(QStringLiteral("the sale counted %1 statements, the server ran %2 and %3 rollbacks")
               .arg(total.sentenciasPropias)
               .arg(total.servidor.ejecutadas)
@@ -593,11 +639,17 @@ int main(int argc, char** argv) {
                                          QStringLiteral("list"), QStringLiteral("0,200000"));
   const QCommandLineOption sinComparar(QStringLiteral("no-reference"),
                                        QStringLiteral("Skip the floor and original lines."));
+  const QCommandLineOption nodos(QStringLiteral("nodes"),
+                                 QStringLiteral("A cluster's servers, host:port,...: the windows are spread over them."),
+                                 QStringLiteral("list"));
+  const QCommandLineOption sinTurno(QStringLiteral("no-quota-row"),
+                                    QStringLiteral("Keep the quota rows out of replication (to show the overruns)."));
   const QCommandLineOption serverPid(QStringLiteral("server-pid"),
                                      QStringLiteral("Process id of a local server, to report its CPU time."),
                                      QStringLiteral("pid"), QStringLiteral("0"));
   opciones.addOptions(
-      {host, port, user, password, database, schema, scenarios, puestosScenarios, vendidosAntes, sinComparar, serverPid});
+      {host, port, user, password, database, schema, scenarios, puestosScenarios, vendidosAntes, sinComparar, nodos,
+       sinTurno, serverPid});
   opciones.process(app);
 
   Servidor s;
@@ -607,6 +659,8 @@ int main(int argc, char** argv) {
   s.password = opciones.value(password);
   s.base = opciones.value(database);
   s.pidServidor = opciones.value(serverPid).toLongLong();
+  s.nodos = opciones.value(nodos).split(u',', Qt::SkipEmptyParts);
+  s.sinTurno = opciones.isSet(sinTurno);
 
   std::vector<Escenario> escenarios;
   for (const bool puestos : {false, true}) {

@@ -1,6 +1,8 @@
 #include "core/Sql.h"
 
 #include <QSqlDriver>
+#include <QThread>
+#include <algorithm>
 #include <QSqlError>
 #include <atomic>
 #include <map>
@@ -199,6 +201,7 @@ void ConReintento(const std::function<void()>& transaccion, int intentos) {
       return;
     } catch (const ErrorBD& e) {
       if (i >= intentos || (e.Codigo() != 1213 && e.Codigo() != 1205)) throw;
+      QThread::msleep(static_cast<unsigned long>(1) << std::min(i, 5));
     }
   }
 }
@@ -227,11 +230,19 @@ bool AbrirConexion(const QString& nombre, const QString& host, int port, const Q
   // Each sale re-reads what it locked; committed reads keep the lock set to the horse row.
   q.exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
   q.exec(QStringLiteral("SET NAMES utf8mb4"));
-  // On a cluster node, reads wait until the node has applied what the cluster committed
-  // before them: after a failover a window still sees its own last ticket and payment.
-  if (q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next() && q.value(0).toInt() == 1)
-    q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+  // A cluster node: the reads that must see a window's own last write ask for it (LecturaCausal).
+  const bool cluster = q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next() && q.value(0).toInt() == 1;
+  db.driver()->setProperty("velmora_cluster", cluster);
   return true;
+}
+
+LecturaCausal::LecturaCausal(const QSqlDatabase& db) : db_(db) {
+  activa_ = db_.driver() && db_.driver()->property("velmora_cluster").toBool();
+  if (activa_) QSqlQuery(db_).exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+}
+
+LecturaCausal::~LecturaCausal() {
+  if (activa_) QSqlQuery(db_).exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
 }
 
 void EjecutarScript(const QSqlDatabase& db, const QString& script) {

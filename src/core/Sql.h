@@ -88,8 +88,10 @@ class Transaccion {
 };
 
 // Runs a whole transaction again when the server chose it as a deadlock victim or a lock
-// wait ran out (1213, 1205); any other error, or the last attempt's, goes to the caller.
-void ConReintento(const std::function<void()>& transaccion, int intentos = 3);
+// wait ran out (1213, 1205), as a cluster also does with the loser of a certification
+// conflict; any other error, or the last attempt's, goes to the caller. Each retry waits a
+// little longer, so that two windows that keep colliding fall out of step.
+void ConReintento(const std::function<void()>& transaccion, int intentos = 6);
 
 // Opens (or re-opens) a named connection to a server with the terminal's session settings.
 // Returns false and leaves the error text in *error when it cannot connect.
@@ -100,6 +102,22 @@ bool AbrirConexion(const QString& nombre, const QString& host, int port, const Q
 void OlvidarSentencias(const QString& conexion);
 // Closes a connection and removes it, its prepared statements first.
 void CerrarConexion(const QString& nombre);
+
+// On a cluster node, the reads made while this lives wait until the node has applied what the
+// cluster committed before them, so that after a failover a window still sees its own last
+// ticket or payment. Only for reads outside a transaction that holds locks: a causal wait
+// inside one could stall the replication it waits for. Nothing on a single server.
+class LecturaCausal {
+ public:
+  explicit LecturaCausal(const QSqlDatabase& db);
+  ~LecturaCausal();
+  LecturaCausal(const LecturaCausal&) = delete;
+  LecturaCausal& operator=(const LecturaCausal&) = delete;
+
+ private:
+  QSqlDatabase db_;
+  bool activa_ = false;
+};
 
 // Runs a script of statements separated by ';' at line ends (db/central.sql and the like).
 void EjecutarScript(const QSqlDatabase& db, const QString& script);

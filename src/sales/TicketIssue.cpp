@@ -77,6 +77,8 @@ void TomarTurnoDeCupo(const QSqlDatabase& db, const QDate& fecha, qulonglong idC
 }
 
 bool BoletoQuedoGuardado(const QSqlDatabase& db, const Jugada& j, const BoletoGuardado& b) {
+  // After a failover the answer may come from another node than the one the COMMIT went to.
+  const LecturaCausal causal(db);
   Consulta q(db, QStringLiteral("SELECT nu_boleto FROM ma_principal WHERE numero = ? AND taquilla = ? AND fecha = ? AND "
                                 "hora = ? AND carrera = ? AND caballo = ? AND tablas = ? AND puesto = ? AND "
                                 "id_juego = ? AND id_moneda = ? AND monto = ? LOCK IN SHARE MODE"));

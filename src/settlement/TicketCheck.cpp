@@ -125,6 +125,8 @@ RevisionBoleto::RevisionBoleto(QSqlDatabase db, const Sesion& sesion) : db_(std:
 
 Verificacion RevisionBoleto::Verificar(ClaseCobro clase, const QString& texto, const Configuracion& k,
                                        VentanaCobro& ventana) {
+  // A ticket sold a moment ago through another node of a cluster is seen all the same.
+  const LecturaCausal causal(db_);
   ventana.estatus_boleto = 0;
   ventana.boleto_en_ventas = 0;
   Verificacion v;

@@ -163,6 +163,7 @@ std::optional<PagoRechazado> PagoBoleto::Rejuzgar(const SolicitudPago& s, const 
 }
 
 bool PagoBoleto::PagoQuedoHecho(const PagoHecho& p) {
+  const LecturaCausal causal(db_);
   Consulta q(db_, QStringLiteral("SELECT estatus, fecha_cobro FROM %1 WHERE numero = ? AND nu_boleto = ? LOCK IN SHARE MODE")
                       .arg(Tabla(p.origen)));
   ++sentencias_;
