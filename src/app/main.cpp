@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QTextStream>
 #include <memory>
@@ -8,6 +12,7 @@
 #include "core/LocalDb.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
+#include "reports/HeadlessExport.h"
 #include "session/AppState.h"
 #include "session/PrompterDialogos.h"
 #include "session/frmLogin.h"
@@ -18,7 +23,26 @@ namespace {
 void Uso() {
   QTextStream(stdout)
       << "uso: velmora [--config ARCHIVO] [--crear-bd-local] [--version]\n"
-         "  --crear-bd-local  crea la base de datos local de reportes de esta PC si no existe y termina\n";
+         "       velmora [--config ARCHIVO] report TIPO --usuario USUARIO [entradas] (--pdf|--xlsx|--csv ARCHIVO)\n"
+         "  --crear-bd-local  crea la base de datos local de reportes de esta PC si no existe y termina\n"
+         "  report            escribe un reporte sin abrir ventanas (velmora report --help)\n";
+}
+
+// The day-end export runs where no screen may exist (a nightly job): it never shows a window.
+int Reporte(int argc, char** argv, int desde, const QString& rutaConfig) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A job started by cron has no session runtime folder; Qt would take one in the temporary
+  // folder anyway, but only after a warning that would reach every nightly mail.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString carpeta = QStringLiteral("%1/velmora-runtime-%2").arg(QDir::tempPath()).arg(getuid());
+    if (QDir().mkpath(carpeta) &&
+        QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(carpeta));
+  }
+  QApplication app(argc, argv);
+  QStringList argumentos;
+  for (int i = desde; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+  return velmora::EjecutarExportacion(argumentos, rutaConfig);
 }
 
 // For installers: the report database a supervisor's first login would otherwise offer to create.
@@ -59,6 +83,7 @@ int main(int argc, char** argv) {
       Uso();
       return 0;
     }
+    if (a == "report") return Reporte(argc, argv, i + 1, rutaConfig);
     if (a == "--crear-bd-local") {
       crearLocal = true;
     } else if (a == "--config" && i + 1 < argc) {

@@ -150,16 +150,8 @@ void RPT_Jugadas::Construir() {
 void RPT_Jugadas::Cargar() {
   RelojDeArena reloj;
   try {
-    const QString archivo = ArchivoPlantilla(tipo_);
-    if (archivo.isEmpty()) throw ErrorPlantilla(QStringLiteral("No hay plantilla para el reporte %1").arg(tipo_), true);
-    PlantillaReporte plantilla = LeerPlantilla(QDir(estado_.instalacion.carpetaPlantillas).filePath(archivo));
-    FijarParametrosVisor(plantilla);
-    const DisenoReporte* diseno = plantilla.Para(tabla_);
-    if (!diseno)
-      throw ErrorPlantilla(QStringLiteral("La plantilla %1 no tiene diseño para la tabla %2").arg(archivo, tabla_));
-    tabla_ = diseno->tabla;
-    const FilasLocales filas = LeerFilasReporte(DbLocal(), *diseno);
-    documento_ = ArmarDocumento(*diseno, filas, plantilla.parametros, estado_.sesion.ch);
+    documento_ = DocumentoDeReporte(estado_.instalacion.carpetaPlantillas, tipo_, tabla_, DbLocal(),
+                                    estado_.sesion.ch, &tabla_);
   } catch (const ErrorPlantilla& e) {
     reloj.Quitar();
     return SinReporte(e.NoEncontrada() ? kSinPlantilla : e.Texto());
@@ -201,12 +193,7 @@ void RPT_Jugadas::ActualizarNavegacion() {
 
 bool RPT_Jugadas::ExportarPdf(const QString& ruta) {
   if (!documento_) return false;
-  QPrinter pdf(QPrinter::HighResolution);
-  pdf.setOutputFormat(QPrinter::PdfFormat);
-  pdf.setOutputFileName(ruta);
-  pdf.setDocName(documento_->titulo);
-  pdf.setCreator(QStringLiteral("Velmora ") + kVersionTexto);
-  if (!Imprimir(*documento_, pdf) || !QFileInfo::exists(ruta)) {
+  if (EscribirPdf(*documento_, ruta)) {
     estado_.prompter.Aviso(
         {QStringLiteral("No se pudo exportar el reporte a %1").arg(ruta), kTituloPrograma, Icono::Error});
     return false;

@@ -1,16 +1,20 @@
 #include "reports/ReportDocument.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 
+#include "core/Codes.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
 
@@ -374,6 +378,29 @@ bool Imprimir(const DocumentoReporte& doc, QPagedPaintDevice& dispositivo) {
     paginas.DibujarPagina(p, i);
   }
   return p.end();
+}
+
+DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, const QString& tabla,
+                                    const QSqlDatabase& local, const QString& casa, QString* tablaUsada) {
+  const QString archivo = ArchivoPlantilla(tipo);
+  if (archivo.isEmpty()) throw ErrorPlantilla(QStringLiteral("No hay plantilla para el reporte %1").arg(tipo), true);
+  PlantillaReporte plantilla = LeerPlantilla(QDir(carpetaPlantillas).filePath(archivo));
+  FijarParametrosVisor(plantilla);
+  const DisenoReporte* diseno = plantilla.Para(tabla);
+  if (!diseno)
+    throw ErrorPlantilla(QStringLiteral("La plantilla %1 no tiene diseño para la tabla %2").arg(archivo, tabla));
+  if (tablaUsada) *tablaUsada = diseno->tabla;
+  return ArmarDocumento(*diseno, LeerFilasReporte(local, *diseno), plantilla.parametros, casa);
+}
+
+std::optional<QString> EscribirPdf(const DocumentoReporte& doc, const QString& ruta) {
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(ruta);
+  pdf.setDocName(doc.titulo);
+  pdf.setCreator(QStringLiteral("Velmora ") + kVersionTexto);
+  if (!Imprimir(doc, pdf) || !QFileInfo::exists(ruta)) return QStringLiteral("no se pudo escribir el archivo");
+  return std::nullopt;
 }
 
 }  // namespace velmora

@@ -74,4 +74,14 @@ class PaginadoReporte {
 // Every page on a printer or PDF device. Returns false when the device cannot be painted.
 bool Imprimir(const DocumentoReporte& doc, QPagedPaintDevice& dispositivo);
 
+// The document of a report kind as the viewer opens it: the kind's template from the folder,
+// the viewer's two parameters, the layout of `tabla` (empty: the template's first) over the
+// local table's rows. *tablaUsada, when given, receives the table the layout reads. Throws
+// ErrorPlantilla (NoEncontrada() for a missing template) and ErrorBD.
+DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, const QString& tabla,
+                                    const QSqlDatabase& local, const QString& casa, QString* tablaUsada = nullptr);
+
+// Writes the document as a PDF file; returns the reason when it could not.
+std::optional<QString> EscribirPdf(const DocumentoReporte& doc, const QString& ruta);
+
 }  // namespace velmora

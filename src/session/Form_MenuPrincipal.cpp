@@ -20,6 +20,10 @@
 #include "management/Form_Gerencia.h"
 #include "printing/Form_ConfImpresion.h"
 #include "printing/PrintSettings.h"
+#include "reports/Form_Bitacora.h"
+#include "reports/Form_RPT_CuadreTaqTF.h"
+#include "reports/Form_RPT_ResultadosCarreras.h"
+#include "reports/Form_RPT_Ventas.h"
 #include "sales/Form_Venta_TD.h"
 #include "session/AppState.h"
 #include "session/Login.h"
@@ -54,11 +58,16 @@ Form_MenuPrincipal::Form_MenuPrincipal(AppState& estado, QWidget* parent) : QMai
           &Form_MenuPrincipal::PantallaDoble);
 
   QMenu* reportes = Menu("reportes_admin", QStringLiteral("&Reportes"));
-  Entrada(reportes, "diario_menu_tf", QStringLiteral("Cuadre de Ventas"));
-  Entrada(reportes, "tf_porTaquilla", QStringLiteral("Ventas  por Taquilla"));
-  Entrada(reportes, "rctf_admin_menu", QStringLiteral("Ventas  por Carrera"));
+  // Report windows open beside whatever is open: the toolbar and the minute timer stay.
+  connect(Entrada(reportes, "diario_menu_tf", QStringLiteral("Cuadre de Ventas")), &QAction::triggered, this,
+          [this] { AbrirVentanaReporte<Form_RPT_Ventas>(area_, estado_); });
+  connect(Entrada(reportes, "tf_porTaquilla", QStringLiteral("Ventas  por Taquilla")), &QAction::triggered, this,
+          [this] { AbrirVentanaReporte<Form_RPT_CuadreTaqTF>(area_, estado_); });
+  connect(Entrada(reportes, "rctf_admin_menu", QStringLiteral("Ventas  por Carrera")), &QAction::triggered, this,
+          [this] { AbrirVentanaReporte<Form_RPT_ResultadosCarreras>(area_, estado_); });
   Entrada(reportes, "vp_menu", QStringLiteral("Ventas  por Grupos"), false);
-  Entrada(reportes, "te_menu", QStringLiteral("Tickets Eliminados"));
+  connect(Entrada(reportes, "te_menu", QStringLiteral("Tickets Eliminados")), &QAction::triggered, this,
+          [this] { AbrirVentanaReporte<Form_Bitacora>(area_, estado_); });
   Entrada(reportes, "rpt_menu_Ganancias", QStringLiteral("Cuadre de Ganancias"), false);
 
   QMenu* conf = Menu("conf_menu_pc", QStringLiteral("&Configuración"));

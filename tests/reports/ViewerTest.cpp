@@ -77,10 +77,11 @@ QList<Caso> Casos() {
         {"Desde: 13-03-2026", "Hasta: 14-03-2026"},
         {"13-03-2026", "10:15:00", "4-0012-AA", "150,75", "T1", "ANULADO", "sup1", "CLIENTE", "ERROR DEL CLIENTE"},
         {"14-03-2026", "11:00:00", "2-0015-BB", "49,25", "T2", "ANULADO", "sup1", "TECNICO", "IMPRESORA SIN PAPEL"},
-        {"TOTAL GENERAL (2 tickets)", "4", "200,00"}},
+        // Its entries may be of either currency: the amounts have no total.
+        {"TOTAL GENERAL (2 tickets)", "4"}},
        {"13-03-2026|10:15:00|4-0012-AA|12|1|4|3|150.75|T1|ANULADO|sup1|CLIENTE|ERROR DEL CLIENTE",
         "14-03-2026|11:00:00|2-0015-BB|15|2|2|1|49.25|T2|ANULADO|sup1|TECNICO|IMPRESORA SIN PAPEL",
-        "TOTAL GENERAL (2 tickets)||||||4|200"}},
+        "TOTAL GENERAL (2 tickets)||||||4"}},
       {"per window",
        kReporteResultadosTaq,
        "rpt_resultadostaqs",
