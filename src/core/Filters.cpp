@@ -47,7 +47,10 @@ class FiltroTeclas : public QObject {
     if (ev->type() != QEvent::KeyPress) return false;
     auto* tecla = static_cast<QKeyEvent*>(ev);
     const QString texto = tecla->text();
-    if (texto.size() != 1 || texto[0].unicode() < 32 || texto[0].unicode() == 127) return false;
+    if (texto.isEmpty() || (texto.size() == 1 && (texto[0].unicode() < 32 || texto[0].unicode() == 127))) return false;
+    // A key that types more than one unit (an emoji, a composed character) is no code of the
+    // page: it never reaches the box.
+    if (texto.size() != 1) return true;
     const int codigo = CodigoCp1252(texto[0]);
     const int salida = codigo < 0 ? 0 : Aplicar(codigo);
     if (salida == 0) return true;

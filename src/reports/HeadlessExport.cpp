@@ -373,6 +373,8 @@ PedidoExportacion LeerPedidoExportacion(const QStringList& argumentos) {
       if (i + 1 >= argumentos.size()) Uso(QStringLiteral("--%1 necesita un valor").arg(nombre));
       valor = argumentos[++i];
     }
+    // A NUL would cut a file path short behind the caller's back.
+    if (valor.contains(QChar(u'\0'))) Uso(QStringLiteral("--%1 contiene un carácter nulo").arg(nombre));
     if (!comunes.contains(nombre) && !tipo->entradas.contains(nombre)) {
       bool deOtro = false;
       for (const Tipo& t : Tipos()) deOtro = deOtro || t.entradas.contains(nombre);
