@@ -5,6 +5,7 @@
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
+#include <random>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -140,6 +141,9 @@ void ProxyTcp::Atender(Conexion* c) {
   }
   QByteArray pendiente;  // client bytes of a packet not yet complete
   char buf[65536];
+  // Each connection draws its own cuts.
+  std::mt19937 azar(0x5eed0000u + semillas_++);
+  std::uniform_real_distribution<double> tirada(0.0, 1.0);
   bool seguir = true;
   while (seguir && !fin_) {
     pollfd p[2] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}};
@@ -172,7 +176,16 @@ void ProxyTcp::Atender(Conexion* c) {
         seguir = false;
         break;
       }
-      if (!EscribirTodo(servidor, paquete.constData(), paquete.size())) {
+      const double p = probabilidad_;
+      const bool cortar = p > 0 && tirada(azar) < p;
+      const bool antes = cortar && tirada(azar) < 0.5;
+      if (antes || !EscribirTodo(servidor, paquete.constData(), paquete.size())) {
+        cortesAlAzar_ += antes;
+        seguir = false;
+        break;
+      }
+      if (cortar) {
+        ++cortesAlAzar_;
         seguir = false;
         break;
       }

@@ -1,8 +1,8 @@
 #pragma once
 // A TCP proxy between the terminal and the test server, on a loopback port of its own, that
-// can play a server outage and cut a connection at the MySQL COMMIT of a transaction. It
-// runs on its own threads, so it keeps working while the window under test blocks in a
-// statement.
+// can play a server outage, cut a connection at the MySQL COMMIT of a transaction, and cut
+// connections at random points. It runs on its own threads, so it keeps working while the
+// window under test blocks in a statement.
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -38,6 +38,13 @@ class ProxyTcp {
   // True once the armed cut happened.
   bool Cortado() const { return cortado_; }
 
+  // From now on every client packet cuts its connection with this probability (0 stops it),
+  // half of the time just before the server gets it and half of the time just after, so that
+  // a COMMIT cut this way may or may not have committed: the client cannot tell which.
+  void CortarAlAzar(double probabilidad) { probabilidad_ = probabilidad; }
+  // Connections cut at random so far.
+  int CortesAlAzar() const { return cortesAlAzar_; }
+
  private:
   struct Conexion {
     int cliente = -1;
@@ -61,6 +68,9 @@ class ProxyTcp {
   std::atomic<Corte> corte_{Corte::Ninguno};
   std::atomic<bool> cortado_{false};
   std::atomic<bool> caerAlCortar_{false};
+  std::atomic<double> probabilidad_{0};
+  std::atomic<int> cortesAlAzar_{0};
+  std::atomic<unsigned> semillas_{0};
   std::mutex m_;
   std::list<Conexion> conexiones_;
 };
