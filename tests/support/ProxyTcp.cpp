@@ -54,6 +54,7 @@ ProxyTcp::~ProxyTcp() {
   fin_ = true;
   Caer();
   aceptador_.join();
+  if (reserva_ >= 0) ::close(reserva_);
   for (Conexion& c : conexiones_)
     if (c.hilo.joinable()) c.hilo.join();
 }
@@ -82,6 +83,21 @@ void ProxyTcp::Caer() {
   caido_ = true;
   if (escucha_ >= 0) ::close(escucha_);
   escucha_ = -1;
+  // The port stays bound, not listening (a connection there is refused), so that no other
+  // socket of the machine takes it before Levantar listens on it again.
+  if (!fin_ && reserva_ < 0) {
+    reserva_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int uno = 1;
+    ::setsockopt(reserva_, SOL_SOCKET, SO_REUSEADDR, &uno, sizeof uno);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(puerto_));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(reserva_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(reserva_);
+      reserva_ = -1;
+    }
+  }
   for (Conexion& c : conexiones_) {
     if (c.cliente >= 0) ::shutdown(c.cliente, SHUT_RDWR);
     if (c.servidor >= 0) ::shutdown(c.servidor, SHUT_RDWR);
@@ -90,6 +106,17 @@ void ProxyTcp::Caer() {
 
 void ProxyTcp::Levantar() {
   if (!caido_) return;
+  {
+    std::lock_guard l(m_);
+    if (reserva_ >= 0 && ::listen(reserva_, 64) == 0) {
+      escucha_ = reserva_;
+      reserva_ = -1;
+      caido_ = false;
+      return;
+    }
+    if (reserva_ >= 0) ::close(reserva_);
+    reserva_ = -1;
+  }
   AbrirEscucha();
   caido_ = false;
 }

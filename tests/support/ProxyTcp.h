@@ -61,6 +61,7 @@ class ProxyTcp {
   int puertoDestino_;
   int puerto_ = 0;
   int escucha_ = -1;
+  int reserva_ = -1;  // the port held, not listening, while the server is "down"
   int despertar_[2] = {-1, -1};  // wakes the accept loop
   std::thread aceptador_;
   std::atomic<bool> fin_{false};
