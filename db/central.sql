@@ -143,7 +143,8 @@ CREATE TABLE `ma_principal` (
   PRIMARY KEY (`numero`),
   KEY `ix_ma_boleto` (`nu_boleto`),
   KEY `ix_ma_taquilla` (`taquilla`, `fecha`),
-  KEY `ix_ma_venta` (`fecha`, `carrera`, `caballo`, `grupo`, `id_juego`, `id_moneda`, `tablas`, `monto`)
+  KEY `ix_ma_venta` (`fecha`, `carrera`, `caballo`, `grupo`, `id_juego`, `id_moneda`, `tablas`, `monto`),
+  KEY `ix_ma_cuadre` (`fecha`, `grupo`, `id_juego`, `id_moneda`, `taquilla`, `carrera`, `monto`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- The archive of earlier days: the ticket columns plus the betting house they were sold in.
