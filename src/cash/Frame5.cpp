@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "core/Controles.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/GuardiaVentana.h"
@@ -62,12 +63,6 @@ class ModeloLista : public QAbstractTableModel {
   QStringList titulos_;
   QList<Qt::Alignment> alineaciones_;
 };
-
-template <typename T>
-T* Nombrado(T* w, const QString& nombre) {
-  w->setObjectName(nombre);
-  return w;
-}
 
 }  // namespace
 

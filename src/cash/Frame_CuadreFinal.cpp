@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "cash/DaySheet.h"
+#include "core/Controles.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/GuardiaVentana.h"
@@ -28,12 +29,6 @@ const QString kTitulo = QStringLiteral("RESUMEN DE VENTAS DEL DIA");
 const QString kEstilo = QStringLiteral(
     "#Frame_CuadreFinal { background-color: #E0E0E0; border: 2px solid #000000; }"
     "#Frame_CuadreFinal QLineEdit { background-color: #FFFFFF; color: #000000; }");
-
-template <typename T>
-T* Nombrado(T* w, const QString& nombre) {
-  w->setObjectName(nombre);
-  return w;
-}
 
 QFont Negrita(const QWidget* w, int puntos) {
   QFont f = w->font();

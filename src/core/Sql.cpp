@@ -200,7 +200,7 @@ void ConReintento(const std::function<void()>& transaccion, int intentos) {
       transaccion();
       return;
     } catch (const ErrorBD& e) {
-      if (i >= intentos || (e.Codigo() != 1213 && e.Codigo() != 1205)) throw;
+      if (i >= intentos || !EsReintentable(e)) throw;
       QThread::msleep(static_cast<unsigned long>(1) << std::min(i, 5));
     }
   }

@@ -92,6 +92,9 @@ class Transaccion {
 // conflict; any other error, or the last attempt's, goes to the caller. Each retry waits a
 // little longer, so that two windows that keep colliding fall out of step.
 void ConReintento(const std::function<void()>& transaccion, int intentos = 6);
+// A deadlock victim or a lock wait that ran out (1213, 1205): nothing of the transaction was
+// stored, and running it again is the answer.
+inline bool EsReintentable(const ErrorBD& e) { return e.Codigo() == 1213 || e.Codigo() == 1205; }
 
 // Opens (or re-opens) a named connection to a server with the terminal's session settings.
 // Returns false and leaves the error text in *error when it cannot connect.

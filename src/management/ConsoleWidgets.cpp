@@ -42,12 +42,6 @@ class Reconstructor : public QObject {
 
 }  // namespace
 
-void Fondo(QWidget* w, const QColor& fondo, const QColor& texto) {
-  QString css = QStringLiteral("background-color: %1;").arg(fondo.name());
-  if (texto.isValid()) css += QStringLiteral(" color: %1;").arg(texto.name());
-  w->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(w->objectName(), css));
-}
-
 void MostrarEstadoDia(QLabel* etiqueta, int modificar, MomentoEstado momento) {
   if (modificar == kCarreraAbierta) {
     etiqueta->setText(QString());

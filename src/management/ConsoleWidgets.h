@@ -7,21 +7,14 @@
 #include <QString>
 #include <functional>
 
+#include "core/Controles.h"
+
 class QLabel;
 class QToolButton;
 
 namespace velmora {
 
 inline const QColor kAmarilloClaro(255, 255, 128);
-
-template <typename T>
-T* Nombrado(T* w, const QString& nombre) {
-  w->setObjectName(nombre);
-  return w;
-}
-
-// The colour applies to the widget itself, not to the controls inside it.
-void Fondo(QWidget* w, const QColor& fondo, const QColor& texto = QColor());
 
 // When the day-state label was set: the load and a typed race paint an open day dark blue,
 // the periodic refresh dark red.

@@ -18,6 +18,7 @@
 #include "cash/Frame5.h"
 #include "cash/Frame_CuadreFinal.h"
 #include "cash/Frame_Valores.h"
+#include "core/Controles.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/Filters.h"
@@ -40,19 +41,6 @@ const QString kRotuloBanner = QStringLiteral("CENTRO HÍPICO");
 const QColor kAmarillo(0xFF, 0xFF, 0x00);
 const QColor kGris(0xC0, 0xC0, 0xC0);
 const QColor kBlanco(0xFF, 0xFF, 0xFF);
-
-// The colour applies to the widget itself only, not to the boxes and buttons inside it.
-void Fondo(QWidget* w, const QColor& fondo, const QColor& texto = QColor()) {
-  QString css = QStringLiteral("background-color: %1;").arg(fondo.name());
-  if (texto.isValid()) css += QStringLiteral(" color: %1;").arg(texto.name());
-  w->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(w->objectName(), css));
-}
-
-template <typename T>
-T* Nombrado(T* w, const QString& nombre) {
-  w->setObjectName(nombre);
-  return w;
-}
 
 QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
   return Nombrado(new QLabel(texto, padre), nombre);

@@ -207,14 +207,7 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(
   v.carreraTecleada = p.carreraTecleada;
   v.configuracion = k;
   ++sentencias_;
-  try {
-    t.Confirmar();
-  } catch (const ErrorBD& e) {
-    // A server that refused the COMMIT outright stored nothing, and the whole sale runs again.
-    if (e.Codigo() == 1213 || e.Codigo() == 1205) throw;
-    return VentaIncierta{v, e.Texto()};
-  }
-  return v;
+  return ConfirmarVenta(t, std::move(v));
 }
 
 }  // namespace velmora

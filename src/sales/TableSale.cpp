@@ -247,15 +247,7 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
   v.configuracion = k;
   ++sentencias_;
   reversion.confirmada = true;
-  try {
-    t.Confirmar();
-  } catch (const ErrorBD& e) {
-    // A server that refused the COMMIT outright stored nothing, and the whole sale runs again.
-    if (e.Codigo() == 1213 || e.Codigo() == 1205) throw;
-    // Otherwise the answer may simply have been lost on the way back.
-    return VentaIncierta{v, e.Texto()};
-  }
-  return v;
+  return ConfirmarVenta(t, std::move(v));
 }
 
 }  // namespace velmora

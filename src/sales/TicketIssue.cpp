@@ -76,6 +76,16 @@ void TomarTurnoDeCupo(const QSqlDatabase& db, const QDate& fecha, qulonglong idC
               {fecha, idCarrera, grupo, juego, moneda});
 }
 
+std::variant<Rechazo, VentaHecha, VentaIncierta> ConfirmarVenta(Transaccion& t, VentaHecha v) {
+  try {
+    t.Confirmar();
+  } catch (const ErrorBD& e) {
+    if (EsReintentable(e)) throw;
+    return VentaIncierta{std::move(v), e.Texto()};
+  }
+  return v;
+}
+
 bool BoletoQuedoGuardado(const QSqlDatabase& db, const Jugada& j, const BoletoGuardado& b) {
   // After a failover the answer may come from another node than the one the COMMIT went to.
   const LecturaCausal causal(db);

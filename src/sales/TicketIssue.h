@@ -4,12 +4,17 @@
 #include <QDate>
 #include <QSqlDatabase>
 
+#include <variant>
+
 #include "core/Configuracion.h"
+#include "sales/SaleTypes.h"
 #include <QString>
 #include <QTime>
 #include <optional>
 
 namespace velmora {
+
+class Transaccion;
 
 struct Jugada {
   int carrera = 0;
@@ -86,5 +91,10 @@ struct VentaIncierta {
   VentaHecha venta;  // the ticket as it was written, code and keys included
   QString error;     // what the client library said
 };
+
+// Commits the transaction that wrote the ticket v. A COMMIT the server refused as a deadlock
+// or lock wait is thrown, for ConReintento to run the whole sale again; any other failure may
+// only have lost the answer on the way back, and leaves the sale uncertain.
+std::variant<Rechazo, VentaHecha, VentaIncierta> ConfirmarVenta(Transaccion& t, VentaHecha v);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Controles.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/Filters.h"
@@ -27,12 +28,6 @@ constexpr int kAncho = 6600, kAlto = 4800;
 constexpr int kLargoCodigo = 25;
 
 const QString kTituloConexion = QStringLiteral("VERIFICACION DE LA CONEXION");
-
-template <typename T>
-T* Nombrado(T* w, const QString& nombre) {
-  w->setObjectName(nombre);
-  return w;
-}
 
 QFont Letra(const QWidget* w, int puntos) {
   QFont f = w->font();
