@@ -4,6 +4,7 @@
 //
 //   check archive=N p50_ms=X p99_ms=Y statements=S
 //   pay windows=W payments=K p50_ms=X p99_ms=Y double_paid=0
+//   original-pay windows=W payments=K p50_ms=X p99_ms=Y double_paid=D
 //
 // check: one window checks archived tickets chosen at random over the whole archive, each
 // from the settings reload to the verdict (the day's table first, then the archive).
@@ -11,7 +12,11 @@
 // K payable tickets (half of today, half archived); windows go in pairs that walk the tickets
 // in the same order, so two windows press pay on one ticket at the same moment all the time.
 // Timed from the press (settings reload included) to the commit of each ticket paid.
-// double_paid counts payments beyond the first of a ticket. Details on stderr; the exit
+// double_paid counts payments beyond the first of a ticket. original-pay puts the same tickets
+// back as they were and runs the same windows with the payment statements of the counter
+// program this terminal replaces (no transaction, no re-read, an update by number alone), kept
+// here only to show what the mended payment prevents: its double payments are expected and do
+// not fail the run. Details on stderr; the exit
 // status is 1 when a ticket was paid twice or not at all, a check missed its ticket, a
 // day-totals row moved by anything but the archived tickets paid from it, a window met a
 // database error, or the statements the operations counted disagree with the server's.
@@ -36,6 +41,7 @@
 
 #include "core/Codes.h"
 #include "core/Configuracion.h"
+#include "core/Formats.h"
 #include "core/Sql.h"
 #include "sales/TicketIssue.h"
 #include "session/Sesion.h"
@@ -191,6 +197,12 @@ Dia CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esqu
                                     "monto_porpagar) SELECT fecha, grupo, id_juego, id_moneda, SUM(monto), 0, SUM(monto), "
                                     "SUM(IF(estatus IN (1, 4, 5), cobrado, 0)) FROM ventas GROUP BY fecha, grupo, "
                                     "id_juego, id_moneda"));
+  // What the original payment run puts back once the mended one has paid them all.
+  EjecutarSql(admin, QStringLiteral("CREATE TABLE bench_antes_m ENGINE=InnoDB SELECT numero, estatus FROM ma_principal "
+                                    "WHERE taquilla = 'taq01'"));
+  EjecutarSql(admin, QStringLiteral("CREATE TABLE bench_antes_v ENGINE=InnoDB SELECT numero, estatus FROM ventas "
+                                    "WHERE taquilla = 'taq01'"));
+  EjecutarSql(admin, QStringLiteral("CREATE TABLE bench_antes_g ENGINE=InnoDB SELECT * FROM ventas_general"));
   QSqlQuery q(admin);
   q.exec(QStringLiteral("SELECT id, premios FROM ventas_general"));
   while (q.next()) d.premiosAntes[q.value(0).toULongLong()] = q.value(1).toDouble();
@@ -385,6 +397,98 @@ bool Pagar(const QSqlDatabase& admin, const Servidor& s, const Dia& d, int venta
   return sano;
 }
 
+// The replaced program's payment of a checked ticket: the statements of its two pay buttons,
+// each committing on its own, selecting the row by number alone and never asking whether the
+// ticket is still unpaid. Returns whether it told the clerk the ticket was paid.
+bool PagoOriginal(const QSqlDatabase& db, const QString& codigo, ClaseCobro clase, const VentanaCobro& v,
+                  double cobrado, const Configuracion& k) {
+  const int estado = v.estatus_boleto;
+  const bool archivo = v.boleto_en_ventas == 1;
+  const QString tabla = archivo ? QStringLiteral("ventas") : QStringLiteral("ma_principal");
+  int nuevo = 0;
+  if (clase == ClaseCobro::Tablas)
+    nuevo = estado == kRetirado ? 3 : estado == kGanador ? 2 : 0;
+  else
+    nuevo = estado == kRetirado ? 3 : (estado == kGanador || estado == kEmpate) ? 2 : 0;
+  if (nuevo == 0) return false;
+  const bool porDia = clase == ClaseCobro::Puestos && archivo;
+  EjecutarSql(db,
+              QStringLiteral("UPDATE %1 SET estatus = ?, fecha_cobro = ? WHERE nu_boleto = ?%2")
+                  .arg(tabla, porDia ? QStringLiteral(" AND fecha = ? LIMIT 1")
+                                     : clase == ClaseCobro::Puestos ? QStringLiteral(" LIMIT 1") : QString()),
+              porDia ? QVariantList{nuevo, FechaSql(k.fecha), codigo, v.fecha_boleto}
+                     : QVariantList{nuevo, FechaSql(k.fecha), codigo});
+  if (archivo)
+    EjecutarSql(db,
+                QStringLiteral("UPDATE ventas_general SET premios = premios + ?, saldo = saldo - ?, monto_porpagar = "
+                               "monto_porpagar - ? WHERE fecha = ? AND grupo = ? LIMIT 1"),
+                {cobrado, cobrado, cobrado, v.fecha_boleto, kGrupo});
+  return true;
+}
+
+// The same windows and tickets as the pay scenario, put back unpaid, paid the replaced way.
+void PagarOriginal(const QSqlDatabase& admin, const Servidor& s, const Dia& d, int ventanas) {
+  EjecutarSql(admin, QStringLiteral("UPDATE ma_principal m JOIN bench_antes_m a USING (numero) SET m.estatus = a.estatus, "
+                                    "m.fecha_cobro = ''"));
+  EjecutarSql(admin, QStringLiteral("UPDATE ventas v JOIN bench_antes_v a USING (numero) SET v.estatus = a.estatus, "
+                                    "v.fecha_cobro = ''"));
+  EjecutarSql(admin, QStringLiteral("UPDATE ventas_general g JOIN bench_antes_g a USING (id) SET g.premios = a.premios, "
+                                    "g.saldo = a.saldo, g.monto_porpagar = a.monto_porpagar"));
+  std::vector<std::atomic<int>> dichos(d.pagables.size());
+  std::vector<std::vector<double>> tiempos(static_cast<size_t>(ventanas));
+  std::atomic<int> errores{0};
+  std::latch salida(ventanas);
+  std::vector<std::thread> hilos;
+  for (int i = 0; i < ventanas; ++i)
+    hilos.emplace_back([&, i] {
+      const QString nombre = QStringLiteral("original_pago_%1").arg(i);
+      const bool abierta = Conectar(s, nombre);
+      salida.arrive_and_wait();
+      if (!abierta) {
+        ++errores;
+        return;
+      }
+      {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        QSqlQuery(db).exec(QStringLiteral("SET autocommit = 1"));
+        const Sesion sesion = Clerk();
+        std::vector<size_t> orden(d.pagables.size());
+        for (size_t n = 0; n < orden.size(); ++n) orden[n] = n;
+        std::mt19937 azar(1000u + static_cast<unsigned>(i / 2));
+        std::shuffle(orden.begin(), orden.end(), azar);
+        for (size_t n : orden) {
+          const QString& codigo = d.pagables[n];
+          const ClaseCobro clase = ClaseDe(codigo);
+          try {
+            VentanaCobro ventana;
+            const Verificacion v = RevisionBoleto(db, sesion).Verificar(clase, codigo, LeerConfiguracion(db), ventana);
+            if (!v.pagable) continue;
+            const auto t0 = std::chrono::steady_clock::now();
+            if (PagoOriginal(db, codigo, clase, ventana, v.cobrado, LeerConfiguracion(db))) {
+              tiempos[static_cast<size_t>(i)].push_back(Ms(t0, std::chrono::steady_clock::now()));
+              ++dichos[n];
+            }
+          } catch (const ErrorBD&) {
+            ++errores;
+          }
+        }
+      }
+      CerrarConexion(nombre);
+    });
+  for (auto& h : hilos) h.join();
+  int dobles = 0, pagados = 0;
+  for (const auto& h : dichos) {
+    dobles += std::max(0, h.load() - 1);
+    pagados += h.load();
+  }
+  std::vector<double> todos;
+  for (const auto& t : tiempos) todos.insert(todos.end(), t.begin(), t.end());
+  std::printf("original-pay windows=%d payments=%d p50_ms=%.2f p99_ms=%.2f double_paid=%d\n", ventanas, pagados,
+              Percentil(todos, 0.50), Percentil(todos, 0.99), dobles);
+  std::fflush(stdout);
+  if (errores) std::fprintf(stderr, "  original-pay: %d presses ended on a database error\n", errores.load());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -465,6 +569,7 @@ int main(int argc, char** argv) {
       const Dia d = CrearDia(admin, s.base, esquema, archivo, pagos);
       sano = Revisar(s, d, revisiones) && sano;
       sano = Pagar(admin, s, d, ventanas) && sano;
+      PagarOriginal(admin, s, d, ventanas);
       if (!opciones.isSet(keep)) EjecutarSql(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(s.base));
     } catch (const ErrorBD& err) {
       std::fprintf(stderr, "database error: %s\n", qPrintable(err.Texto()));
