@@ -371,7 +371,9 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
   }
 
   const QVariantList delGrupo{kGrupo, dia};
-  const int guardados = ValorUnico(admin, QStringLiteral("SELECT COUNT(*) FROM ma_principal WHERE grupo = ? AND fecha = ?"),
+  // The windows' own tickets: not the day's earlier ones of the sold_before lines.
+  const int guardados = ValorUnico(admin, QStringLiteral("SELECT COUNT(*) FROM ma_principal WHERE grupo = ? AND fecha = ? "
+                                                         "AND taquilla <> 'antes'"),
                                    delGrupo)
                             .toInt();
   const int incompletos =
