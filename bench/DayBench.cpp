@@ -18,6 +18,11 @@
 //
 //   chaos kills=K cuts=C told_sold=S stored=S lost=0 phantom=0 half_tickets=0 double_paid=0 told_paid=P paid=P
 //
+// With --cluster-dir the day runs on the nodes of a Galera cluster made by scripts/cluster:
+// the windows, supervisors and display are spread over the nodes, each with the whole list as
+// its host list, and the chaos kills one node at a time and brings it back with scripts/cluster
+// join while the others carry the day; the windows that were on it must move to the others.
+//
 // sale: from the play's check to the ticket committed (tickets sold only); check: settings
 // reload to verdict; pay: the press (settings reload) to the commit; monitor, balance, display:
 // one refresh each, settings included. overrun: tables or money sold beyond a quota.
@@ -126,7 +131,13 @@ struct Parametros {
   int caidas = 4;
   double probabilidadCorte = 0.002;
   QString dirServidor, scriptDb;
+  // A Galera cluster made by scripts/cluster: the windows are spread over its nodes and, under
+  // chaos, one node at a time is killed and joins again while the others carry the day.
+  QString dirCluster, scriptCluster;
+  QStringList nodos;  // "host:port" of each node, from the cluster's hosts file
   unsigned semilla = 20270107;
+
+  bool EsCluster() const { return !nodos.isEmpty(); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -280,7 +291,7 @@ Dia CrearDia(const QSqlDatabase& admin, const Parametros& par) {
 // What runs during the day.
 
 struct Comun {
-  DatosServidor terminal;  // where the terminal's windows connect (the proxy under chaos)
+  DatosServidor terminal;  // where the terminal's windows connect (the proxies under chaos)
   Dia dia;
   qint64 archivo = 0;
   double pensarMs = 0;
@@ -289,6 +300,18 @@ struct Comun {
   std::atomic<bool> abandonar{false};  // the server did not come back: stop waiting for it
 
   double Segundos() const { return std::chrono::duration<double>(Tiempo::now() - inicio).count(); }
+
+  // A cluster's servers as the terminal's host list, starting at node n mod N: the windows
+  // spread over the nodes and each moves on to the next when its own dies.
+  DatosServidor TerminalPara(int n) const {
+    DatosServidor d = terminal;
+    QStringList lista = terminal.host.split(u',', Qt::SkipEmptyParts);
+    if (lista.size() > 1) {
+      std::rotate(lista.begin(), lista.begin() + n % lista.size(), lista.end());
+      d.host = lista.join(u',');
+    }
+    return d;
+  }
 };
 
 // The clerk's answers: every box acknowledged, every "verify again?" answered yes.
@@ -332,7 +355,7 @@ class Taquilla {
   Taquilla(Comun& c, int indice, ResultadoTaquilla& out)
       : c_(c),
         out_(out),
-        central_(c.terminal, mostrador_, QStringLiteral("dia_taquilla_%1").arg(indice)),
+        central_(c.TerminalPara(indice), mostrador_, QStringLiteral("dia_taquilla_%1").arg(indice)),
         azar_(7919u * static_cast<unsigned>(indice + 1)) {
     sesion_.usuario = Usuario(indice);
     sesion_.grupo = GrupoDe(indice);
@@ -624,7 +647,7 @@ void CorrerSupervisor(Comun& c, int indice, std::latch& salida, ResultadoConsola
   const QString nombre = QStringLiteral("dia_supervisor_%1").arg(indice);
   {
     Mostrador mostrador;
-    ConexionCentral central(c.terminal, mostrador, nombre);
+    ConexionCentral central(c.TerminalPara(indice + 1), mostrador, nombre);
     central.Reabrir();
     const QString grupo = QStringLiteral("G%1").arg(indice + 1);
     salida.arrive_and_wait();
@@ -658,7 +681,7 @@ void CorrerPantalla(Comun& c, std::latch& salida, ResultadoConsola& out) {
   const QString nombre = QStringLiteral("dia_pantalla");
   {
     Mostrador mostrador;
-    ConexionCentral central(c.terminal, mostrador, nombre);
+    ConexionCentral central(c.TerminalPara(2), mostrador, nombre);
     central.Reabrir();
     Sesion sesion;
     sesion.usuario = QStringLiteral("visor01");
@@ -689,9 +712,15 @@ struct ResultadoAdministracion {
 void CorrerAdministracion(Comun& c, const Parametros& par, std::latch& salida, ResultadoAdministracion& out) {
   const QString nombre = QStringLiteral("dia_administracion");
   const DatosServidor& s = par.servidor;
+  // On a cluster it writes through whichever node answers, the one it used first.
+  QList<QPair<QString, int>> servidores{{s.host, s.port}};
+  for (const QString& nodo : par.nodos) servidores.append({nodo.section(u':', 0, 0), nodo.section(u':', 1, 1).toInt()});
   auto abrir = [&] {
-    QString error;
-    return AbrirConexion(nombre, s.host, s.port, s.database, s.user, s.password, &error);
+    for (const auto& [host, port] : servidores) {
+      QString error;
+      if (AbrirConexion(nombre, host, port, s.database, s.user, s.password, &error)) return true;
+    }
+    return false;
   };
   abrir();
   auto paso = [&](const std::function<void(const QSqlDatabase&)>& f) {
@@ -818,17 +847,23 @@ bool MatarServidor(const QString& dir) {
   return Muerto(pid);
 }
 
-// scripts/db start DIR: the same data folder and port. The child keeps none of this process's
-// descriptors, so no client socket outlives its connection inside the new server.
-bool ArrancarServidor(const QString& script, const QString& dir) {
-  const QByteArray s = script.toLocal8Bit(), d = dir.toLocal8Bit();
+// scripts/db start DIR (the same data folder and port), or scripts/cluster join DIR N. The
+// child keeps none of this process's descriptors, so no client socket outlives its connection
+// inside the new server.
+bool CorrerScript(const QString& script, const QStringList& argumentos) {
+  const QByteArray s = script.toLocal8Bit();
+  std::vector<QByteArray> args{s};
+  for (const QString& a : argumentos) args.push_back(a.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t hijo = ::fork();
   if (hijo < 0) return false;
   if (hijo == 0) {
     const int nulo = ::open("/dev/null", O_WRONLY);
     if (nulo >= 0) ::dup2(nulo, STDOUT_FILENO);
     ::close_range(3, ~0U, 0);
-    ::execl(s.constData(), s.constData(), "start", d.constData(), static_cast<char*>(nullptr));
+    ::execv(s.constData(), argv.data());
     ::_exit(127);
   }
   int estado = 0;
@@ -847,6 +882,7 @@ void CommitDuradero(const QSqlDatabase& admin) {
 
 struct Caida {
   double muerte = 0, vuelta = 0;  // seconds into the day
+  int nodo = 0;                   // which node of a cluster (from 0)
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1048,17 +1084,31 @@ int Correr(const Parametros& par) {
   DatosServidor sinBase = par.servidor;
   sinBase.database.clear();
   QSqlDatabase admin = AbrirAdmin(sinBase);
-  if (par.caos) CommitDuradero(admin);
+  // A cluster keeps a commit on the other nodes when one dies; a lone server only on its disk.
+  if (par.caos && !par.EsCluster()) CommitDuradero(admin);
   const Dia dia = CrearDia(admin, par);
 
-  std::unique_ptr<test::ProxyTcp> proxy;
+  // Under chaos every server (each node of a cluster) is reached through a proxy of its own.
+  std::vector<std::unique_ptr<test::ProxyTcp>> proxies;
   Comun c;
   c.terminal = par.servidor;
+  if (par.EsCluster()) c.terminal.host = par.nodos.join(u',');
   if (par.caos) {
-    proxy = std::make_unique<test::ProxyTcp>(par.servidor.host, par.servidor.port);
-    c.terminal.host = QStringLiteral("127.0.0.1");
-    c.terminal.port = proxy->Puerto();
+    QStringList destinos;
+    for (const QString& nodo : par.EsCluster() ? par.nodos : QStringList{}) destinos.append(nodo);
+    if (destinos.isEmpty()) destinos.append(par.servidor.host + u':' + QString::number(par.servidor.port));
+    QStringList locales;
+    for (const QString& d : destinos) {
+      proxies.push_back(std::make_unique<test::ProxyTcp>(d.section(u':', 0, 0), d.section(u':', 1, 1).toInt()));
+      locales.append(QStringLiteral("127.0.0.1:%1").arg(proxies.back()->Puerto()));
+    }
+    c.terminal.host = locales.join(u',');
   }
+  auto cortes = [&] {
+    int n = 0;
+    for (const auto& p : proxies) n += p->CortesAlAzar();
+    return n;
+  };
   c.dia = dia;
   c.archivo = par.archivo;
   c.pensarMs = par.pensarMs;
@@ -1087,48 +1137,69 @@ int Correr(const Parametros& par) {
 
   std::vector<Caida> caidas;
   if (par.caos) {
-    proxy->CortarAlAzar(par.probabilidadCorte);
-    const int puerto = PuertoServidor(par.dirServidor);
+    for (const auto& p : proxies) p->CortarAlAzar(par.probabilidadCorte);
+    const int puerto = par.EsCluster() ? 0 : PuertoServidor(par.dirServidor);
     for (int k = 0; k < par.caidas && !c.abandonar; ++k) {
       // Kills spread over the first three quarters of the day; the rest shows the recovery.
       const double cuando = par.segundos * 0.75 * (k + 1) / (par.caidas + 1);
       while (c.Segundos() < cuando) Dormir(100);
       Caida caida;
+      // On a cluster the nodes fall in turn, the second first: the first holds the bench's
+      // own connection while the day is set up.
+      caida.nodo = par.EsCluster() ? (k + 1) % static_cast<int>(par.nodos.size()) : 0;
+      const QString dir = par.EsCluster() ? QStringLiteral("%1/node%2").arg(par.dirCluster).arg(caida.nodo + 1)
+                                          : par.dirServidor;
       caida.muerte = c.Segundos();
-      if (!MatarServidor(par.dirServidor)) {
-        falla(QStringLiteral("could not kill the server in %1").arg(par.dirServidor));
+      if (!MatarServidor(dir)) {
+        falla(QStringLiteral("could not kill the server in %1").arg(dir));
         c.abandonar = true;
         break;
       }
-      // Down until it is started again and made durable: only then may a window reach it.
-      proxy->Caer();
+      test::ProxyTcp& proxy = *proxies[size_t(caida.nodo)];
+      // Down until it is started again (and, alone, made durable): only then may a window reach it.
+      proxy.Caer();
       Dormir(2000);
-      if (!ArrancarServidor(par.scriptDb, par.dirServidor) || PuertoServidor(par.dirServidor) != puerto) {
-        falla(QStringLiteral("the server did not start again on port %1").arg(puerto));
-        c.abandonar = true;
-        break;
+      if (par.EsCluster()) {
+        if (!CorrerScript(par.scriptCluster, {QStringLiteral("join"), par.dirCluster, QString::number(caida.nodo + 1)})) {
+          falla(QStringLiteral("node %1 did not join the cluster again").arg(caida.nodo + 1));
+          c.abandonar = true;
+          break;
+        }
+      } else {
+        if (!CorrerScript(par.scriptDb, {QStringLiteral("start"), par.dirServidor}) ||
+            PuertoServidor(par.dirServidor) != puerto) {
+          falla(QStringLiteral("the server did not start again on port %1").arg(puerto));
+          c.abandonar = true;
+          break;
+        }
+        try {
+          admin = AbrirAdmin(par.servidor);
+          CommitDuradero(admin);
+        } catch (const ErrorBD& e) {
+          falla(e.Texto());
+          c.abandonar = true;
+          break;
+        }
       }
-      try {
-        admin = AbrirAdmin(par.servidor);
-        CommitDuradero(admin);
-      } catch (const ErrorBD& e) {
-        falla(e.Texto());
-        c.abandonar = true;
-        break;
-      }
-      proxy->Levantar();
+      proxy.Levantar();
       caida.vuelta = c.Segundos();
       caidas.push_back(caida);
-      std::fprintf(stderr, "  kill %d at %.1f s: server back after %.1f s\n", k + 1, caida.muerte,
-                   caida.vuelta - caida.muerte);
+      if (par.EsCluster())
+        std::fprintf(stderr, "  kill %d at %.1f s: node %d back in the cluster after %.1f s\n", k + 1, caida.muerte,
+                     caida.nodo + 1, caida.vuelta - caida.muerte);
+      else
+        std::fprintf(stderr, "  kill %d at %.1f s: server back after %.1f s\n", k + 1, caida.muerte,
+                     caida.vuelta - caida.muerte);
     }
   }
-  while (c.Segundos() < par.segundos && !c.abandonar) Dormir(100);
+  // The day lasts until the windows have had a while on the last server (node) that came back.
+  const double hasta = std::max<double>(par.segundos, caidas.empty() ? 0.0 : caidas.back().vuelta + 10);
+  while (c.Segundos() < hasta && !c.abandonar) Dormir(100);
   c.fin = true;
   for (auto& h : hilos) h.join();
   admSistema.join();
   const double duracion = c.Segundos();
-  if (proxy) proxy->CortarAlAzar(0);
+  for (const auto& p : proxies) p->CortarAlAzar(0);
 
   ResultadoTaquilla total;
   ResultadoConsola consola;
@@ -1171,6 +1242,8 @@ int Correr(const Parametros& par) {
   Comparacion v;
   try {
     admin = AbrirAdmin(par.servidor);
+    // Every write of the day, whichever node took it, before the comparison reads.
+    if (par.EsCluster()) EjecutarSql(admin, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     v = Verificar(admin, par, dia, taquillas);
   } catch (const ErrorBD& e) {
     falla(QStringLiteral("the day could not be compared with the database: ") + e.Texto());
@@ -1181,7 +1254,7 @@ int Correr(const Parametros& par) {
   if (par.caos)
     std::printf("chaos kills=%d cuts=%d told_sold=%d stored=%d lost=%d phantom=%d half_tickets=%d double_paid=%d "
                 "told_paid=%d paid=%d\n",
-                static_cast<int>(caidas.size()), proxy->CortesAlAzar(), v.dichosVendidos, v.guardados, v.perdidos,
+                static_cast<int>(caidas.size()), cortes(), v.dichosVendidos, v.guardados, v.perdidos,
                 v.fantasmas, v.medios, v.doblePago, v.dichosPagados, v.pagados);
   std::fflush(stdout);
 
@@ -1220,6 +1293,18 @@ int Correr(const Parametros& par) {
     std::fprintf(stderr, "  server back at %.1f s: every window working again within %.1f s%s\n", caida.vuelta, peor,
                  sinVolver ? qPrintable(QStringLiteral(", %1 never").arg(sinVolver)) : "");
     if (sinVolver) falla(QStringLiteral("%1 windows did not work again after the server came back").arg(sinVolver));
+    if (par.EsCluster()) {
+      // While one node is down the windows that were on it carry on through the others.
+      int quietas = 0;
+      for (const ResultadoTaquilla& t : taquillas) {
+        const auto it = std::upper_bound(t.exitos.begin(), t.exitos.end(), caida.muerte + 1.0);
+        if (it == t.exitos.end() || *it >= caida.vuelta) ++quietas;
+      }
+      std::fprintf(stderr, "  node %d down %.1f-%.1f s: %d of %d windows kept working on the other nodes\n",
+                   caida.nodo + 1, caida.muerte, caida.vuelta, kVentanas - quietas, kVentanas);
+      if (quietas && caida.vuelta - caida.muerte > 5)
+        falla(QStringLiteral("%1 windows stopped while node %2 was down").arg(quietas).arg(caida.nodo + 1));
+    }
   }
 
   const bool esperadas = par.caos || (total.fallasVenta + total.fallasRevision + total.fallasPago + total.inciertas +
@@ -1292,6 +1377,11 @@ int main(int argc, char** argv) {
   const auto serverDir = opcion("server-dir", "The server's scripts/db folder (chaos).", "dir", QString());
   const auto dbScript = opcion("db-script", "scripts/db, to start the server again (chaos).", "file",
                                QStringLiteral(VELMORA_SOURCE_DIR "/scripts/db"));
+  const auto clusterDir = opcion("cluster-dir", "A cluster started with scripts/cluster: the day runs on its nodes "
+                                 "(its hosts file) instead of --host/--port, and chaos kills one node at a time.",
+                                 "dir", QString());
+  const auto clusterScript = opcion("cluster-script", "scripts/cluster, to bring a killed node back (chaos).", "file",
+                                    QStringLiteral(VELMORA_SOURCE_DIR "/scripts/cluster"));
   opciones.process(app);
 
   Parametros par;
@@ -1311,12 +1401,25 @@ int main(int argc, char** argv) {
   par.probabilidadCorte = opciones.value(cut).toDouble();
   par.dirServidor = opciones.value(serverDir);
   par.scriptDb = opciones.value(dbScript);
+  par.dirCluster = opciones.value(clusterDir);
+  par.scriptCluster = opciones.value(clusterScript);
+  if (!par.dirCluster.isEmpty()) {
+    QFile hosts(par.dirCluster + QStringLiteral("/hosts"));
+    if (hosts.open(QIODevice::ReadOnly))
+      par.nodos = QString::fromLatin1(hosts.readAll()).trimmed().split(u',', Qt::SkipEmptyParts);
+    if (par.nodos.size() < 2) {
+      std::fprintf(stderr, "--cluster-dir needs a folder made by scripts/cluster start (no nodes in its hosts file)\n");
+      return 2;
+    }
+    par.servidor.host = par.nodos.first().section(u':', 0, 0);
+    par.servidor.port = par.nodos.first().section(u':', 1, 1).toInt();
+  }
   if (par.segundos < 5 || par.segundosCarrera < 2 || par.archivo < 1 || par.archivadosPorVentana < 0 ||
       par.cupoTablas < 1 || par.cupoDinero < 1 || par.pensarMs < 0) {
     std::fprintf(stderr, "seconds >= 5, race-seconds >= 2, archive >= 1, quotas >= 1\n");
     return 2;
   }
-  if (par.caos && (par.dirServidor.isEmpty() || PidServidor(par.dirServidor) <= 0)) {
+  if (par.caos && !par.EsCluster() && (par.dirServidor.isEmpty() || PidServidor(par.dirServidor) <= 0)) {
     std::fprintf(stderr, "--chaos needs --server-dir, the folder of a server started with scripts/db\n");
     return 2;
   }

@@ -447,7 +447,11 @@ bool Correr(const QSqlDatabase& admin, const Servidor& s, const QString& esquema
     sano = false;
   };
   if (total.errores) falla(QStringLiteral("%1 plays ended on a database error; first: %2").arg(total.errores).arg(total.primerError));
-  if (excedido) falla(QStringLiteral("%1 tables sold beyond the quotas").arg(excedido));
+  // Without the quota rows on a cluster the overruns are what the run is there to show.
+  if (excedido && s.sinTurno)
+    std::fprintf(stderr, "  without the quota rows: %lld sold beyond the quotas\n", excedido);
+  else if (excedido)
+    falla(QStringLiteral("%1 tables sold beyond the quotas").arg(excedido));
   if (duplicados) falla(QStringLiteral("%1 repeated ticket codes").arg(duplicados));
   if (guardados != total.vendidos)
     falla(QStringLiteral("%1 tickets stored for %2 sales reported").arg(guardados).arg(total.vendidos));
