@@ -56,8 +56,10 @@ DiaDeVenta::Cuenta DiaDeVenta::VenderEnParalelo(
       const QString nombre = QStringLiteral("ventana_%1").arg(i);
       {
         QString error;
-        if (!AbrirConexion(nombre, central_.host, central_.port, central_.database, central_.user, central_.password,
-                           &error)) {
+        const QString nodo = nodos.isEmpty() ? QString() : nodos[i % nodos.size()];
+        const QString host = nodo.isEmpty() ? central_.host : nodo.section(u':', 0, 0);
+        const int port = nodo.isEmpty() ? central_.port : nodo.section(u':', 1, 1).toInt();
+        if (!AbrirConexion(nombre, host, port, central_.database, central_.user, central_.password, &error)) {
           fallidas += intentos;
           return;
         }

@@ -47,6 +47,8 @@ class DiaDeVenta : public CentralTest {
                           const std::function<Jugada(const QSqlDatabase&, const Sesion&, CupoCaballo&)>& jugar);
 
   inline static const QDate kDia{2027, 1, 7};
+  // A cluster's servers ("host:port"): window i of VenderEnParalelo talks to node i mod N.
+  QStringList nodos;
   Sesion sesion;
   RelojFijo reloj{QDateTime(kDia, QTime(14, 35, 10))};
 };
