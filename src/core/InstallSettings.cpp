@@ -29,14 +29,22 @@ QString DispositivoPorDefecto(const QString& puerto) {
 
 namespace {
 
+// A value as the installer typed it: the ini reader splits an unquoted value at its commas
+// into a list, which as a plain string would read empty (a host list of a cluster, a password
+// with a comma).
+QString Texto(const QSettings& s, const QString& clave, const QString& porDefecto) {
+  const QVariant v = s.value(clave, porDefecto);
+  return v.metaType().id() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+}
+
 DatosServidor LeerServidor(QSettings& s, const QString& grupo, const DatosServidor& porDefecto) {
   DatosServidor d;
   s.beginGroup(grupo);
-  d.host = s.value(QStringLiteral("host"), porDefecto.host).toString();
+  d.host = Texto(s, QStringLiteral("host"), porDefecto.host);
   d.port = s.value(QStringLiteral("port"), porDefecto.port).toInt();
-  d.database = s.value(QStringLiteral("database"), porDefecto.database).toString();
-  d.user = s.value(QStringLiteral("user"), porDefecto.user).toString();
-  d.password = s.value(QStringLiteral("password"), porDefecto.password).toString();
+  d.database = Texto(s, QStringLiteral("database"), porDefecto.database);
+  d.user = Texto(s, QStringLiteral("user"), porDefecto.user);
+  d.password = Texto(s, QStringLiteral("password"), porDefecto.password);
   s.endGroup();
   return d;
 }

@@ -148,6 +148,16 @@ TEST(InstallSettings, MissingFileNamesItsPathAndSavedFileReadsBack) {
   EXPECT_EQ(DispositivoPorDefecto(QStringLiteral("LPT1:")), QStringLiteral("/dev/usb/lp0"));
   EXPECT_EQ(DispositivoPorDefecto(QStringLiteral("COM10:")), QStringLiteral("/dev/ttyS9"));
 
+  // As an installer writes it by hand: a cluster's host list and a password with a comma.
+  QFile aMano(dir.filePath(QStringLiteral("a_mano.ini")));
+  ASSERT_TRUE(aMano.open(QIODevice::WriteOnly));
+  aMano.write("[central]\nhost=10.0.0.11:3306,10.0.0.12:3306, 10.0.0.13:3306\ndatabase=velmora\npassword=a,b\n");
+  aMano.close();
+  const Instalacion m = CargarInstalacion(aMano.fileName());
+  EXPECT_EQ(m.central.host, QStringLiteral("10.0.0.11:3306,10.0.0.12:3306,10.0.0.13:3306"));
+  EXPECT_EQ(ServidoresDe(m.central).size(), 3);
+  EXPECT_EQ(m.central.password, QStringLiteral("a,b"));
+
   // A file without the central server is refused with its path.
   QFile vacio(dir.filePath(QStringLiteral("vacio.ini")));
   ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
