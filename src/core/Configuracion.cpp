@@ -9,6 +9,62 @@ namespace velmora {
 
 QString Configuracion::FechaTexto() const { return fecha.toString(QStringLiteral("yyyy-MM-dd")); }
 
+namespace {
+
+// Each typed field and the column it comes from, so that the whole row and the few columns a
+// sale reads again are converted alike: numbers through their text, as the server sends
+// DECIMAL columns.
+template <typename T>
+struct Campo {
+  QLatin1StringView columna;
+  T Configuracion::*campo;
+};
+const Campo<int> kEnteros[] = {
+    {QLatin1StringView("carrera"), &Configuracion::carrera},
+    {QLatin1StringView("modificar"), &Configuracion::modificar},
+    {QLatin1StringView("cab_max"), &Configuracion::cab_max},
+    {QLatin1StringView("cupo_td_opcion"), &Configuracion::cupo_td_opcion},
+    {QLatin1StringView("cupo_tf_opcion"), &Configuracion::cupo_tf_opcion},
+    {QLatin1StringView("cupo_pt"), &Configuracion::cupo_pt},
+    {QLatin1StringView("opcioncupopt"), &Configuracion::opcioncupopt},
+    {QLatin1StringView("venta_pt"), &Configuracion::venta_pt},
+    {QLatin1StringView("dias"), &Configuracion::dias},
+    {QLatin1StringView("cobroespecial"), &Configuracion::cobroespecial},
+    {QLatin1StringView("impresion_datos"), &Configuracion::impresion_datos},
+    {QLatin1StringView("multimoneda"), &Configuracion::multimoneda},
+    {QLatin1StringView("dolar_activado"), &Configuracion::dolar_activado},
+    {QLatin1StringView("vmt"), &Configuracion::vmt},
+    {QLatin1StringView("vmp"), &Configuracion::vmp},
+    {QLatin1StringView("vmg"), &Configuracion::vmg},
+    {QLatin1StringView("version"), &Configuracion::version},
+    {QLatin1StringView("mora"), &Configuracion::mora},
+};
+const Campo<double> kReales[] = {
+    {QLatin1StringView("apuesta_max_td"), &Configuracion::apuesta_max_td},
+    {QLatin1StringView("apuesta_max_tf"), &Configuracion::apuesta_max_tf},
+    {QLatin1StringView("min_vbs"), &Configuracion::min_vbs},
+    {QLatin1StringView("max_vdls"), &Configuracion::max_vdls},
+};
+const Campo<QString> kTextos[] = {
+    {QLatin1StringView("mensajetf"), &Configuracion::mensajetf},
+    {QLatin1StringView("empresa"), &Configuracion::empresa},
+    {QLatin1StringView("rif"), &Configuracion::rif},
+    {QLatin1StringView("nu_administrador"), &Configuracion::nu_administrador},
+    {QLatin1StringView("nu_tecnico"), &Configuracion::nu_tecnico},
+    {QLatin1StringView("juego"), &Configuracion::juego},
+    {QLatin1StringView("mcobro"), &Configuracion::mcobro},
+    {QLatin1StringView("web"), &Configuracion::web},
+    {QLatin1StringView("mensaje"), &Configuracion::mensaje},
+};
+
+void Asignar(Configuracion& k, const Campo<int>& c, const QVariant& v) {
+  k.*c.campo = static_cast<int>(v.toString().toDouble());
+}
+void Asignar(Configuracion& k, const Campo<double>& c, const QVariant& v) { k.*c.campo = v.toString().toDouble(); }
+void Asignar(Configuracion& k, const Campo<QString>& c, const QVariant& v) { k.*c.campo = v.toString(); }
+
+}  // namespace
+
 Configuracion LeerConfiguracion(const QSqlDatabase& db) {
   Consulta c(db, QStringLiteral("SELECT * FROM configuracion LIMIT 1"));
   c.Ejecutar();
@@ -17,42 +73,32 @@ Configuracion LeerConfiguracion(const QSqlDatabase& db) {
   k.vacia = false;
   const QSqlRecord r = c.Query().record();
   for (int i = 0; i < r.count(); ++i) k.fila.insert(r.fieldName(i), c.Query().value(i));
-  auto txt = [&](const char* n) { return k.fila.value(QLatin1String(n)).toString(); };
-  auto ent = [&](const char* n) { return static_cast<int>(k.fila.value(QLatin1String(n)).toString().toDouble()); };
-  auto real = [&](const char* n) { return k.fila.value(QLatin1String(n)).toString().toDouble(); };
   k.fecha = k.fila.value(QStringLiteral("fecha")).toDate();
-  k.carrera = ent("carrera");
-  k.modificar = ent("modificar");
-  k.cab_max = ent("cab_max");
-  k.apuesta_max_td = real("apuesta_max_td");
-  k.apuesta_max_tf = real("apuesta_max_tf");
-  k.cupo_td_opcion = ent("cupo_td_opcion");
-  k.cupo_tf_opcion = ent("cupo_tf_opcion");
-  k.cupo_pt = ent("cupo_pt");
-  k.opcioncupopt = ent("opcioncupopt");
-  k.venta_pt = ent("venta_pt");
-  k.mensajetf = txt("mensajetf");
-  k.dias = ent("dias");
-  k.cobroespecial = ent("cobroespecial");
-  k.empresa = txt("empresa");
-  k.rif = txt("rif");
-  k.impresion_datos = ent("impresion_datos");
-  k.min_vbs = real("min_vbs");
-  k.max_vdls = real("max_vdls");
-  k.multimoneda = ent("multimoneda");
-  k.dolar_activado = ent("dolar_activado");
-  k.nu_administrador = txt("nu_administrador");
-  k.nu_tecnico = txt("nu_tecnico");
-  k.juego = txt("juego");
-  k.vmt = ent("vmt");
-  k.vmp = ent("vmp");
-  k.vmg = ent("vmg");
-  k.mcobro = txt("mcobro");
-  k.version = ent("version");
-  k.web = txt("web");
-  k.mora = ent("mora");
-  k.mensaje = txt("mensaje");
+  for (const auto& f : kEnteros) Asignar(k, f, k.fila.value(f.columna));
+  for (const auto& f : kReales) Asignar(k, f, k.fila.value(f.columna));
+  for (const auto& f : kTextos) Asignar(k, f, k.fila.value(f.columna));
   return k;
+}
+
+const QStringList& ColumnasDeVenta() {
+  static const QStringList columnas{
+      QStringLiteral("fecha"),          QStringLiteral("carrera"),        QStringLiteral("modificar"),
+      QStringLiteral("cab_max"),        QStringLiteral("apuesta_max_td"), QStringLiteral("apuesta_max_tf"),
+      QStringLiteral("cupo_td_opcion"), QStringLiteral("cupo_tf_opcion"), QStringLiteral("cupo_pt"),
+      QStringLiteral("opcioncupopt"),   QStringLiteral("venta_pt"),       QStringLiteral("min_vbs"),
+      QStringLiteral("max_vdls")};
+  return columnas;
+}
+
+void AsignarColumna(Configuracion& k, const QString& columna, const QVariant& valor) {
+  k.fila.insert(columna, valor);
+  if (columna == QLatin1StringView("fecha")) k.fecha = valor.toDate();
+  for (const auto& f : kEnteros)
+    if (f.columna == columna) return Asignar(k, f, valor);
+  for (const auto& f : kReales)
+    if (f.columna == columna) return Asignar(k, f, valor);
+  for (const auto& f : kTextos)
+    if (f.columna == columna) return Asignar(k, f, valor);
 }
 
 ConexionCentral::ConexionCentral(DatosServidor datos, Prompter& prompter, QString nombre)

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "core/InstallSettings.h"
@@ -50,6 +51,13 @@ struct Configuracion {
 
 // Reads the row; throws ErrorBD when the statement fails.
 Configuracion LeerConfiguracion(const QSqlDatabase& db);
+
+// The columns a sale decides on (the day, the race on sale and whether it is open, the limits
+// and quota options). A sale reads only these again inside its transaction and lays them over
+// the window's snapshot, whose other columns (the texts a ticket prints) are recent enough.
+const QStringList& ColumnasDeVenta();
+// Sets one column in fila and in its typed field, converted as LeerConfiguracion converts it.
+void AsignarColumna(Configuracion& k, const QString& columna, const QVariant& valor);
 
 // The central connection (cadena_central + conexion_central): the installation's server
 // data, the connection it opens under a name, and the reconnection rule every handler uses.

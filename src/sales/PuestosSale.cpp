@@ -32,25 +32,66 @@ Rechazo RechazoErrorPuestos() {
 VentaPuestos::VentaPuestos(QSqlDatabase db, const Sesion& sesion, const Reloj& reloj)
     : db_(std::move(db)), sesion_(sesion), reloj_(reloj) {}
 
-VentaPuestos::Caballo VentaPuestos::LeerCaballo(const QString& condicion, const QVariantList& valores, int moneda) {
-  const bool dos = moneda == kMonedaSegunda;
-  // Column names come from this fixed choice by currency, never from input.
-  const QString sql = dos ? QStringLiteral("SELECT id_carrera, caballo, apuesta_max_pt2 AS limite, estado_pt2 AS estado, "
-                                           "puesto2 AS codigo, retirado_pt2 AS retirado FROM carreras WHERE ")
-                          : QStringLiteral("SELECT id_carrera, caballo, apuesta_max_pt AS limite, estado_pt AS estado, "
-                                           "puesto AS codigo, retirado_pt AS retirado FROM carreras WHERE ");
-  Consulta q(db_, sql + condicion);
-  ++sentencias_;
-  q.Con(valores).Ejecutar();
+namespace {
+
+// The horse columns of Los Puestos in one currency; names from this fixed choice, never from input.
+struct Columnas {
+  QString retirado, limite, estado, codigo;
+};
+Columnas ColumnasPuestos(int moneda) {
+  if (moneda == kMonedaSegunda)
+    return {QStringLiteral("retirado_pt2"), QStringLiteral("apuesta_max_pt2"), QStringLiteral("estado_pt2"),
+            QStringLiteral("puesto2")};
+  return {QStringLiteral("retirado_pt"), QStringLiteral("apuesta_max_pt"), QStringLiteral("estado_pt"),
+          QStringLiteral("puesto")};
+}
+
+QString ColumnasCaballo(int moneda) {
+  const Columnas c = ColumnasPuestos(moneda);
+  return QStringLiteral("h.id_carrera, h.caballo, h.%1 AS limite, h.%2 AS estado, h.%3 AS codigo, h.%4 AS retirado")
+      .arg(c.limite, c.estado, c.codigo, c.retirado);
+}
+
+}  // namespace
+
+VentaPuestos::Caballo VentaPuestos::Caballo::De(const Consulta& q) {
   Caballo h;
-  if (!q.Siguiente()) return h;
-  h.id = q.Valor(QStringLiteral("id_carrera")).toULongLong();
+  const QVariant id = q.Valor(QStringLiteral("id_carrera"));
+  if (id.isNull()) return h;
+  h.id = id.toULongLong();
   h.nombre = q.Texto(QStringLiteral("caballo"));
   h.limite = q.Real(QStringLiteral("limite"));
   h.estado = q.Entero(QStringLiteral("estado"));
   h.codigo = q.Texto(QStringLiteral("codigo"));
   h.retirado = q.Entero(QStringLiteral("retirado"));
   return h;
+}
+
+VentaPuestos::Lectura VentaPuestos::LeerJugada(const Configuracion& k, int caballo, int moneda, int opcion) {
+  Lectura l;
+  if (caballo < 1) return l;
+  // The horse is the row at its number's position among the race's rows, in the order the
+  // values panel and the displays show them. What was sold is money of one currency only:
+  // bolívares and dollars never add up against one quota.
+  const QString sql =
+      QStringLiteral("SELECT %1, (SELECT SUM(monto) FROM ma_principal WHERE caballo = ? AND carrera = ? AND fecha = ? AND "
+                     "grupo = ? AND id_juego = 3 AND id_moneda = ?) AS venta_ch%2 FROM carreras AS h%3 "
+                     "WHERE h.carrera = ? AND h.fecha = ? ORDER BY h.id_carrera LIMIT 1 OFFSET ?")
+          .arg(ColumnasCaballo(moneda), opcion == 0 ? QString() : ColumnasFilaDeCupo(),
+               opcion == 0 ? QString() : FilaDeCupo(QStringLiteral("venta_cupo_pt")));
+  Consulta q(db_, sql);
+  ++sentencias_;
+  q.Con({caballo, k.carrera, k.fecha, sesion_.grupo, moneda});
+  if (opcion != 0) q.Con({sesion_.grupo, moneda});
+  q.Con({k.carrera, k.fecha, caballo - 1}).Ejecutar();
+  // No row: the race has no horse at that position.
+  if (!q.Siguiente()) return l;
+  l.caballo = Caballo::De(q);
+  const double vendido = q.Real(QStringLiteral("venta_ch"));
+  // Nothing sold, or a sum not above 0, counts as 0; an amount of exactly 1 sold counts.
+  l.vendido = vendido > 0 ? vendido : 0;
+  if (opcion != 0) l.cupo = LeerFilaDeCupo(q);
+  return l;
 }
 
 double VentaPuestos::Vendido(int caballo, int carrera, const QDate& fecha, int moneda) {
@@ -92,37 +133,34 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
   if (carrera != k.carrera)
     return RechazoVerifique(QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"), Foco::Carrera);
 
-  // The horse is the row at its number's position among the race's rows, in the order the
-  // values panel and the displays show them.
   const int nCaballo = static_cast<int>(caballo);
-  const Caballo h = nCaballo < 1 ? Caballo{}
-                                 : LeerCaballo(QStringLiteral("carrera = ? AND fecha = ? ORDER BY id_carrera LIMIT 1 OFFSET ?"),
-                                               {k.carrera, k.fecha, nCaballo - 1}, e.moneda);
+  const int opcion = k.opcioncupopt;
+  const Lectura l = LeerJugada(k, nCaballo, e.moneda, opcion);
+  const Caballo& h = l.caballo;
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
 
-  const int opcion = k.opcioncupopt;
   if (opcion == 0) {
     if (e.moneda == kMonedaLocal && monto < k.min_vbs)
       return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
     if (e.moneda == kMonedaSegunda && monto > k.max_vdls)
       return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN  ") + e.etiquetaMoneda, Foco::Ninguno);
     if (monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
-    const double vendido = Vendido(nCaballo, k.carrera, k.fecha, e.moneda);
-    if (auto r = ProbarCupo(monto, vendido, h.limite)) return *r;
+    if (auto r = ProbarCupo(monto, l.vendido, h.limite)) return *r;
   } else {
     // No currency minimum or maximum on this path: the quota table rules.
     if (h.limite < monto) return RechazoVerifique(kMsgMayorPermitida, Foco::Caballo);
     if (monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
-    const double vendido = Vendido(nCaballo, k.carrera, k.fecha, e.moneda);
-    CargarCupo(e.moneda, cupo);
+    // Without a row for the group the window keeps what it had.
+    if (l.cupo) CargarFilaDeCupo(*l.cupo, cupo);
     if (nCaballo > 20) throw ErrorBD(QStringLiteral("número de caballo fuera de la tabla de cupos"));
-    if (auto r = ProbarCupo(monto, vendido, cupo[nCaballo])) return *r;
+    if (auto r = ProbarCupo(monto, l.vendido, cupo[nCaballo])) return *r;
   }
   if (k.venta_pt != 1) return RechazoCarreraCerrada();
   if (monto == 0) return RechazoVerifique(QStringLiteral("DEBE INGRESAR UN MONTO"), Foco::Monto);
 
   PropuestaPuestos p;
   p.codigo = Codigo(h.codigo);
+  p.codigoTexto = h.codigo;
   p.textos = TextosVenta(p.codigo).value_or(TextosVentaPuesto{});
   p.pregunta = QStringLiteral("    ") + p.textos.largo + QStringLiteral("  ") + p.textos.subtexto +
                QStringLiteral("  AL CAB: ") + QString::number(nCaballo) + QStringLiteral("    POR: ") +
@@ -143,7 +181,37 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
   p.grupo = sesion_.grupo;
   p.idCarrera = h.id;
   p.opcionCupo = opcion;
+  p.configuracion = k;
   return p;
+}
+
+std::optional<BoletoGuardado> VentaPuestos::GuardarSinCambios(const PropuestaPuestos& p, const CupoCaballo& cupo,
+                                                              const Jugada& j) {
+  // Only a snapshot that passes every check of the settings can vouch for the sale; with
+  // one that does not, the checks below tell the clerk why, in their order.
+  const Configuracion& k = p.configuracion;
+  const int opcion = k.opcioncupopt;
+  if (k.vacia || k.venta_pt != 1 || k.carrera != p.carrera || p.monto > k.cupo_pt || opcion != p.opcionCupo ||
+      (opcion != 0 && (p.caballo < 0 || p.caballo > 20)))
+    return std::nullopt;
+  // The horse as the check passed it: not withdrawn, still there under the same name, its
+  // quota not closed, with the same code, and under the quota table its own limit not below
+  // the amount.
+  const Columnas c = ColumnasPuestos(p.moneda);
+  QString caballo = QStringLiteral("h.%1 <> %4 AND CAST(h.caballo AS BINARY) = CAST(? AS BINARY) AND h.%2 <> %5 AND "
+                                   "CAST(h.%3 AS BINARY) = CAST(? AS BINARY)")
+                        .arg(c.retirado, c.estado, c.codigo)
+                        .arg(kCaballoRetirado)
+                        .arg(kCupoLleno);
+  QVariantList valores{p.nombreCaballo, p.codigoTexto};
+  if (opcion != 0) {
+    caballo += QStringLiteral(" AND h.%1 >= ?").arg(c.limite);
+    valores << p.monto;
+  }
+  sentencias_ += 1;
+  return GuardarBoletoSiNadaCambio(db_, j, k, p.idCarrera, caballo, valores,
+                                   opcion == 0 ? QStringLiteral("h.") + c.limite : QStringLiteral("?"),
+                                   opcion == 0 ? QVariantList{} : QVariantList{cupo[p.caballo]}, MedidaCupo::Monto);
 }
 
 std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::Confirmar(const PropuestaPuestos& p, CupoCaballo& cupo) {
@@ -156,17 +224,44 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(
                                                                                 CupoCaballo& cupo) {
   ++sentencias_;
   Transaccion t(db_);
+  // A second window selling on the same quota waits here until this ticket is committed, and
+  // then sees it in what was sold. The turn is keyed by the day the horse was checked on.
   ++sentencias_;
-  const Configuracion k = LeerConfiguracion(db_);
-  if (k.vacia || k.venta_pt != 1 || k.carrera != p.carrera) return RechazoCarreraCerrada();
+  TomarTurnoDeCupo(db_, p.configuracion.fecha, p.idCarrera, p.grupo, kLosPuestos, p.moneda);
+  VentaHecha v;
+  v.jugada.carrera = p.carrera;
+  v.jugada.caballo = p.caballo;
+  v.jugada.monto = p.monto;
+  v.jugada.tablas = 0;
+  v.jugada.puesto = p.codigo;
+  v.jugada.taquilla = sesion_.usuario;
+  v.jugada.grupo = p.grupo;
+  v.jugada.hora = reloj_.Ahora().time();
+  v.jugada.fecha = p.configuracion.fecha;
+  v.jugada.juego = kLosPuestos;
+  v.jugada.moneda = p.moneda;
+  v.nombreCaballo = p.nombreCaballo;
+  v.puestoCorto = p.textos.corto;
+  v.carreraTecleada = p.carreraTecleada;
+  v.configuracion = p.configuracion;
+  if (auto boleto = GuardarSinCambios(p, cupo, v.jugada)) {
+    sentencias_ += 1;  // its code and keys
+    v.boleto = *boleto;
+    ++sentencias_;
+    return ConfirmarVenta(t, std::move(v));
+  }
+
+  // Something changed since the check, or the quota was taken meanwhile: every check again on
+  // what the server holds now, in the order the clerk is told about it.
+  Configuracion k = p.configuracion;
+  Caballo h;
+  ++sentencias_;
+  LeerParaDecidir(db_, ColumnasCaballo(p.moneda), p.idCarrera, k, [&](const Consulta& q) { h = Caballo::De(q); });
+  if (k.vacia || k.venta_pt != 1 || k.carrera != p.carrera || k.fecha != p.configuracion.fecha)
+    return RechazoCarreraCerrada();
   const int opcion = k.opcioncupopt;
   if (opcion != 0 && p.opcionCupo == 0) CargarCupo(p.moneda, cupo);
 
-  // A second window selling on the same quota waits here until this ticket is committed, and
-  // then sees it in what was sold.
-  ++sentencias_;
-  TomarTurnoDeCupo(db_, k.fecha, p.idCarrera, p.grupo, kLosPuestos, p.moneda);
-  const Caballo h = LeerCaballo(QStringLiteral("id_carrera = ?"), {p.idCarrera}, p.moneda);
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
   // The ticket must carry the kind of play the clerk confirmed to the customer.
   const double codigo = Codigo(h.codigo);
@@ -180,18 +275,7 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(
     throw ErrorBD(QStringLiteral("número de caballo fuera de la tabla de cupos"));
   const double cuota = opcion == 0 ? h.limite : cupo[p.caballo];
 
-  VentaHecha v;
-  v.jugada.carrera = k.carrera;
-  v.jugada.caballo = p.caballo;
-  v.jugada.monto = p.monto;
-  v.jugada.tablas = 0;
   v.jugada.puesto = codigo;
-  v.jugada.taquilla = sesion_.usuario;
-  v.jugada.grupo = p.grupo;
-  v.jugada.hora = reloj_.Ahora().time();
-  v.jugada.fecha = k.fecha;
-  v.jugada.juego = kLosPuestos;
-  v.jugada.moneda = p.moneda;
   sentencias_ += 1;
   auto boleto = GuardarBoletoDentroDelCupo(db_, v.jugada, cuota, MedidaCupo::Monto);
   if (!boleto) {
@@ -203,8 +287,6 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(
   sentencias_ += 1;
   v.boleto = *boleto;
   v.nombreCaballo = h.nombre;
-  v.puestoCorto = p.textos.corto;
-  v.carreraTecleada = p.carreraTecleada;
   v.configuracion = k;
   ++sentencias_;
   return ConfirmarVenta(t, std::move(v));

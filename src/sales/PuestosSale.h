@@ -6,6 +6,7 @@
 // itself, so that windows selling at the same moment never pass a quota.
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 #include <variant>
 
 #include "core/Configuracion.h"
@@ -16,6 +17,7 @@
 namespace velmora {
 
 struct Sesion;
+class Consulta;
 class Reloj;
 
 struct EntradaPuestos {
@@ -35,11 +37,13 @@ struct PropuestaPuestos {
   QString carreraTecleada;
   double monto = 0;
   double codigo = 0;            // the horse's code when the clerk confirmed
+  QString codigoTexto;          // the same as the horse row holds it
   TextosVentaPuesto textos;     // empty for a code with no entry
   QString nombreCaballo;
   QString grupo;
   qulonglong idCarrera = 0;
   int opcionCupo = 0;
+  Configuracion configuracion;  // the snapshot the play was checked on
 };
 
 // Any failure of the sale's statements ends it with this message.
@@ -67,9 +71,22 @@ class VentaPuestos {
     int retirado = 0, estado = 0;
     double limite = 0;
     QString codigo;  // as the central table stores it
+
+    // From a row holding id_carrera, caballo, limite, estado, codigo and retirado.
+    static Caballo De(const Consulta& q);
+  };
+  // What the check reads in one statement: the horse, what the group sold of it, and the
+  // group's quota row when the quota option is on.
+  struct Lectura {
+    Caballo caballo;
+    double vendido = 0;
+    std::optional<FilaCupo> cupo;  // the quota row, when the option is on and the group has one
   };
   std::variant<Rechazo, VentaHecha, VentaIncierta> IntentoConfirmar(const PropuestaPuestos& p, CupoCaballo& cupo);
-  Caballo LeerCaballo(const QString& condicion, const QVariantList& valores, int moneda);
+  Lectura LeerJugada(const Configuracion& k, int caballo, int moneda, int opcion);
+  // The ticket j in one statement, when nothing the play was checked on has changed; nothing
+  // otherwise, or when the snapshot cannot vouch for the sale.
+  std::optional<BoletoGuardado> GuardarSinCambios(const PropuestaPuestos& p, const CupoCaballo& cupo, const Jugada& j);
   double Vendido(int caballo, int carrera, const QDate& fecha, int moneda);
   void CargarCupo(int moneda, CupoCaballo& cupo);
   std::optional<Rechazo> ProbarCupo(double monto, double vendido, double cuota);

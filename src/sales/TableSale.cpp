@@ -42,38 +42,49 @@ ColumnasCaballo ColumnasDe(int juego, int moneda) {
 VentaTabla::VentaTabla(QSqlDatabase db, const Sesion& sesion, const Reloj& reloj)
     : db_(std::move(db)), sesion_(sesion), reloj_(reloj) {}
 
-VentaTabla::Caballo VentaTabla::LeerCaballo(int carrera, const QDate& fecha, int caballo, const ColumnasCaballo& c) {
-  if (caballo < 1) return {};
-  // The horse is the row at its number's position among the race's rows, taken in the
-  // order the values panel and the displays show them.
-  return Caballo::Leer(db_, QStringLiteral("carrera = ? AND fecha = ? ORDER BY id_carrera LIMIT 1 OFFSET ?"),
-                       {carrera, fecha, caballo - 1}, c.retirado, c.limite, c.estado, c.valor, sentencias_);
-}
-
-VentaTabla::Caballo VentaTabla::LeerCaballoPorId(qulonglong id, const ColumnasCaballo& c) {
-  return Caballo::Leer(db_, QStringLiteral("id_carrera = ?"), {id}, c.retirado, c.limite, c.estadoRecheck,
-                       c.valor, sentencias_);
-}
-
-VentaTabla::Caballo VentaTabla::Caballo::Leer(const QSqlDatabase& db, const QString& condicion, const QVariantList& valores,
-                                              const QString& retirado, const QString& limite, const QString& estado,
-                                              const QString& valor, int& sentencias) {
+VentaTabla::Caballo VentaTabla::Caballo::De(const Consulta& q) {
   Caballo h;
-  // Column names come from the fixed table of game and currency columns, never from input.
-  Consulta q(db, QStringLiteral("SELECT id_carrera, caballo, %1, %2, %3, %4 FROM carreras WHERE ")
-                     .arg(retirado, limite, estado, valor) +
-                     condicion);
-  ++sentencias;
-  q.Con(valores).Ejecutar();
-  if (!q.Siguiente()) return h;
+  const QVariant id = q.Valor(QStringLiteral("id_carrera"));
+  if (id.isNull()) return h;
   h.existe = true;
-  h.id = q.Valor(QStringLiteral("id_carrera")).toULongLong();
+  h.id = id.toULongLong();
   h.nombre = q.Texto(QStringLiteral("caballo"));
-  h.retirado = q.Entero(retirado);
-  h.limite = q.Real(limite);
-  h.estado = q.Entero(estado);
-  h.valor = q.Real(valor);
+  h.retirado = q.Entero(QStringLiteral("retirado"));
+  h.limite = q.Real(QStringLiteral("limite"));
+  h.estado = q.Entero(QStringLiteral("estado"));
+  h.valor = q.Real(QStringLiteral("valor"));
   return h;
+}
+
+VentaTabla::Lectura VentaTabla::LeerJugada(const Configuracion& k, int caballo, int juego, int moneda, int opcion) {
+  Lectura l;
+  if (caballo < 1) return l;
+  const ColumnasCaballo c = ColumnasDe(juego, moneda);
+  // The horse is the row at its number's position among the race's rows, taken in the
+  // order the values panel and the displays show them. Column and table names come from the
+  // fixed tables of game and currency columns, never from input.
+  const QString sql =
+      QStringLiteral("SELECT h.id_carrera, h.caballo, h.%1 AS retirado, h.%2 AS limite, h.%3 AS estado, h.%4 AS valor, "
+                     "(SELECT SUM(tablas) FROM ma_principal WHERE caballo = ? AND carrera = ? AND fecha = ? AND "
+                     "grupo = ? AND id_juego = ? AND id_moneda = ?) AS venta_ch%5 FROM carreras AS h%6 "
+                     "WHERE h.carrera = ? AND h.fecha = ? ORDER BY h.id_carrera LIMIT 1 OFFSET ?")
+          .arg(c.retirado, c.limite, c.estado, c.valor, opcion == 0 ? QString() : ColumnasFilaDeCupo(),
+               opcion == 0 ? QString()
+                           : FilaDeCupo(juego == kTablaDinamica ? QStringLiteral("venta_cupo_td")
+                                                                : QStringLiteral("venta_cupo_tf")));
+  Consulta q(db_, sql);
+  ++sentencias_;
+  q.Con({caballo, k.carrera, k.fecha, sesion_.grupo, juego, moneda});
+  if (opcion != 0) q.Con({sesion_.grupo, moneda});
+  q.Con({k.carrera, k.fecha, caballo - 1}).Ejecutar();
+  // No row: the race has no horse at that position.
+  if (!q.Siguiente()) return l;
+  l.caballo = Caballo::De(q);
+  const double vendido = q.Real(QStringLiteral("venta_ch"));
+  // Nothing sold, or a sum that is not above 0, counts as 0; a single table sold counts.
+  l.vendido = vendido > 0 ? vendido : 0;
+  if (opcion != 0) l.cupo = LeerFilaDeCupo(q);
+  return l;
 }
 
 double VentaTabla::Vendido(int caballo, int carrera, const QDate& fecha, int juego, int moneda) {
@@ -128,17 +139,17 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   if (carrera != k.carrera)
     return RechazoVerifique(QStringLiteral("EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA"), Foco::Caballo);
 
-  const ColumnasCaballo col = ColumnasDe(e.juego, e.moneda);
   const int nCaballo = static_cast<int>(caballo);
-  const Caballo h = LeerCaballo(k.carrera, k.fecha, nCaballo, col);
+  const int opcion = OpcionCupo(k, e.juego);
+  const Lectura l = LeerJugada(k, nCaballo, e.juego, e.moneda, opcion);
+  const Caballo& h = l.caballo;
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
 
-  const double vendido = Vendido(nCaballo, k.carrera, k.fecha, e.juego, e.moneda);
-  const int opcion = OpcionCupo(k, e.juego);
   // Tables above any sane count are refused by the limits below before they become a number.
   const int nTablas = tablas > 1e9 ? 1000000000 : static_cast<int>(tablas);
-  CargarCupo(opcion, e.juego, e.moneda, cupo);
-  if (auto r = ProbarCupo(nCaballo, nTablas, vendido, h.limite, opcion, cupo)) return *r;
+  // Without a quota row for the group the window keeps what it had.
+  if (l.cupo) CargarFilaDeCupo(*l.cupo, cupo);
+  if (auto r = ProbarCupo(nCaballo, nTablas, l.vendido, h.limite, opcion, cupo)) return *r;
   const double maximo = MaximoPorBoleto(sesion_, k, e.juego);
   if (tablas > maximo) return RechazoVerifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
   if (k.modificar != kCarreraAbierta)
@@ -172,7 +183,30 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   p.grupo = sesion_.grupo;
   p.idCarrera = h.id;
   p.opcionCupo = opcion;
+  p.configuracion = k;
   return p;
+}
+
+std::optional<BoletoGuardado> VentaTabla::GuardarSinCambios(const PropuestaTabla& p, const ColumnasCaballo& col,
+                                                            const CupoCaballo& cupo, const Jugada& j) {
+  // Only a snapshot that passes every check of the settings can vouch for the sale; with
+  // one that does not, the checks below tell the clerk why, in their order.
+  const Configuracion& k = p.configuracion;
+  const int opcion = OpcionCupo(k, p.juego);
+  if (k.vacia || k.modificar == 0 || k.carrera != p.carrera || p.tablas > MaximoPorBoleto(sesion_, k, p.juego) ||
+      opcion != p.opcionCupo || (opcion != 0 && (p.caballo < 0 || p.caballo > 20)))
+    return std::nullopt;
+  // The horse as the check passed it: not withdrawn, still there under the same name, its
+  // quota not closed, at the same value.
+  const QString caballo =
+      QStringLiteral("h.%1 <> %4 AND CAST(h.caballo AS BINARY) = CAST(? AS BINARY) AND h.%2 <> %5 AND h.%3 = ?")
+          .arg(col.retirado, col.estadoRecheck, col.valor)
+          .arg(kCaballoRetirado)
+          .arg(kCupoLleno);
+  sentencias_ += 1;
+  return GuardarBoletoSiNadaCambio(db_, j, k, p.idCarrera, caballo, {p.nombreCaballo, p.valor},
+                                   opcion == 0 ? QStringLiteral("h.") + col.limite : QStringLiteral("?"),
+                                   opcion == 0 ? QVariantList{} : QVariantList{cupo[p.caballo]}, MedidaCupo::Tablas);
 }
 
 std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::Confirmar(const PropuestaTabla& p, CupoCaballo& cupo) {
@@ -193,20 +227,48 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
     }
   } reversion{sentencias_};
 
-  // What needs no turn is read first, so that the quota's turn is held only for the few
-  // statements that decide and write the ticket. The group's quotas are those the check
-  // loaded into the window a moment ago.
+  // A second window selling on the same quota waits here until this ticket is committed, and
+  // then sees it in what was sold. The turn is keyed by the day the horse was checked on.
   ++sentencias_;
-  const Configuracion k = LeerConfiguracion(db_);
+  TomarTurnoDeCupo(db_, p.configuracion.fecha, p.idCarrera, p.grupo, p.juego, p.moneda);
+
+  VentaHecha v;
+  v.jugada.carrera = p.carrera;
+  v.jugada.caballo = p.caballo;
+  v.jugada.monto = p.monto;
+  v.jugada.tablas = p.tablas;
+  v.jugada.taquilla = sesion_.usuario;
+  v.jugada.grupo = p.grupo;
+  v.jugada.hora = reloj_.Ahora().time();
+  v.jugada.fecha = p.configuracion.fecha;
+  v.jugada.juego = p.juego;
+  v.jugada.moneda = p.moneda;
+  v.nombreCaballo = p.nombreCaballo;
+  v.valor = p.valor;
+  v.configuracion = p.configuracion;
+  const ColumnasCaballo col = ColumnasDe(p.juego, p.moneda);
+  if (auto boleto = GuardarSinCambios(p, col, cupo, v.jugada)) {
+    sentencias_ += 1;  // its code and keys
+    v.boleto = *boleto;
+    ++sentencias_;
+    reversion.confirmada = true;
+    return ConfirmarVenta(t, std::move(v));
+  }
+
+  // Something changed since the check, or the quota was taken meanwhile: every check again on
+  // what the server holds now, in the order the clerk is told about it.
+  Configuracion k = p.configuracion;
+  Caballo h;
+  ++sentencias_;
+  LeerParaDecidir(db_,
+                  QStringLiteral("h.id_carrera, h.caballo, h.%1 AS retirado, h.%2 AS limite, h.%3 AS estado, h.%4 AS valor")
+                      .arg(col.retirado, col.limite, col.estadoRecheck, col.valor),
+                  p.idCarrera, k, [&](const Consulta& q) { h = Caballo::De(q); });
   const int opcion = OpcionCupo(k, p.juego);
+  // The group's quotas are those the check loaded into the window a moment ago, unless the
+  // option was switched on since.
   if (opcion != 0 && p.opcionCupo == 0) CargarCupo(opcion, p.juego, p.moneda, cupo);
 
-  const ColumnasCaballo col = ColumnasDe(p.juego, p.moneda);
-  // A second window selling on the same quota waits here until this ticket is committed, and
-  // then sees it in what was sold.
-  ++sentencias_;
-  TomarTurnoDeCupo(db_, k.fecha, p.idCarrera, p.grupo, p.juego, p.moneda);
-  const Caballo h = LeerCaballoPorId(p.idCarrera, col);
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
   if (h.valor != p.valor)
     return Rechazo{{QStringLiteral("El valor del caballo cambio, debe hacer la jugada de nuevo, Cambio de ") +
@@ -214,24 +276,15 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
                     QStringLiteral("Verificación de la Jugada"), Icono::Error},
                    Foco::Monto};
 
-  // A race that closed, or that is no longer the one on sale, sells nothing: the ticket must
-  // never carry another race's number than the horse it was checked on.
-  if (k.vacia || k.modificar == 0 || k.carrera != p.carrera) return RechazoCarreraCerrada();
+  // A race that closed, or that is no longer the one on sale (nor of the day the horse was
+  // checked on), sells nothing: the ticket must never carry another race's number than the
+  // horse it was checked on.
+  if (k.vacia || k.modificar == 0 || k.carrera != p.carrera || k.fecha != p.configuracion.fecha)
+    return RechazoCarreraCerrada();
 
   const double maximo = MaximoPorBoleto(sesion_, k, p.juego);
   if (p.tablas > maximo) return RechazoVerifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
 
-  VentaHecha v;
-  v.jugada.carrera = k.carrera;
-  v.jugada.caballo = p.caballo;
-  v.jugada.monto = p.monto;
-  v.jugada.tablas = p.tablas;
-  v.jugada.taquilla = sesion_.usuario;
-  v.jugada.grupo = p.grupo;
-  v.jugada.hora = reloj_.Ahora().time();
-  v.jugada.fecha = k.fecha;
-  v.jugada.juego = p.juego;
-  v.jugada.moneda = p.moneda;
   sentencias_ += 1;
   auto boleto = GuardarBoletoDentroDelCupo(db_, v.jugada, Cuota(p.caballo, h.limite, opcion, cupo));
   if (!boleto) {
@@ -243,7 +296,6 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
   sentencias_ += 1;
   v.boleto = *boleto;
   v.nombreCaballo = h.nombre;
-  v.valor = p.valor;
   v.configuracion = k;
   ++sentencias_;
   reversion.confirmada = true;

@@ -5,6 +5,7 @@
 // the quota's turn, so that windows selling at the same moment never overrun a quota.
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 #include <variant>
 
 #include "core/Configuracion.h"
@@ -14,6 +15,7 @@
 namespace velmora {
 
 struct Sesion;
+class Consulta;
 class Reloj;
 
 struct EntradaTabla {
@@ -41,6 +43,7 @@ struct PropuestaTabla {
   QString grupo;
   qulonglong idCarrera = 0;  // the horse row the clerk confirmed
   int opcionCupo = 0;
+  Configuracion configuracion;  // the window's snapshot the play was checked on
 };
 
 class VentaTabla {
@@ -67,13 +70,22 @@ class VentaTabla {
     int retirado = 0, estado = 0;
     double limite = 0, valor = 0;
 
-    static Caballo Leer(const QSqlDatabase& db, const QString& condicion, const QVariantList& valores,
-                        const QString& retirado, const QString& limite, const QString& estado, const QString& valor,
-                        int& sentencias);
+    // From a row holding id_carrera, caballo, retirado, limite, estado and valor.
+    static Caballo De(const Consulta& q);
+  };
+  // What the check reads in one statement: the horse, what the group sold of it, and the
+  // group's quota row when the quota option is on.
+  struct Lectura {
+    Caballo caballo;
+    double vendido = 0;
+    std::optional<FilaCupo> cupo;  // the quota row, when the option is on and the group has one
   };
   std::variant<Rechazo, VentaHecha, VentaIncierta> IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo);
-  Caballo LeerCaballo(int carrera, const QDate& fecha, int caballo, const ColumnasCaballo& c);
-  Caballo LeerCaballoPorId(qulonglong id, const ColumnasCaballo& c);
+  // The ticket j in one statement, when nothing the play was checked on has changed; nothing
+  // otherwise, or when the snapshot cannot vouch for the sale.
+  std::optional<BoletoGuardado> GuardarSinCambios(const PropuestaTabla& p, const ColumnasCaballo& col,
+                                                  const CupoCaballo& cupo, const Jugada& j);
+  Lectura LeerJugada(const Configuracion& k, int caballo, int juego, int moneda, int opcion);
   double Vendido(int caballo, int carrera, const QDate& fecha, int juego, int moneda);
   // Loads the group's quota row into cupo when the quota option is on.
   void CargarCupo(int opcion, int juego, int moneda, CupoCaballo& cupo);

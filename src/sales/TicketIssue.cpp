@@ -1,5 +1,7 @@
 #include "sales/TicketIssue.h"
 
+#include <algorithm>
+
 #include "core/Codes.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
@@ -49,23 +51,62 @@ BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j) {
   return Completar(db, j, ins.UltimoId().toULongLong());
 }
 
-std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota,
-                                                         MedidaCupo medida) {
-  // The row goes in only while what the group has sold of this horse, game and currency
-  // (a sum not above 0 counting as 0) plus this ticket stays within the quota: the last
-  // test and the write are one statement.
+namespace {
+
+// Which settings row c is: the one LeerConfiguracion reads (the first, when the table holds
+// more than one).
+const QString kFilaDeConfiguracion = QStringLiteral("c.id = (SELECT MIN(id) FROM configuracion)");
+
+// The ticket's row, written only while the conditions hold (over the tables of `desde`) and
+// what the group has sold of this horse, game and currency (a sum not above 0 counting as 0)
+// plus this ticket stays within the quota `cuota` (SQL over `desde`): the last tests and the
+// write are one statement. Values bind in that order: desde's, the conditions', cuota's.
+std::optional<BoletoGuardado> GuardarSi(const QSqlDatabase& db, const Jugada& j, MedidaCupo medida, const QString& desde,
+                                        const QVariantList& valoresDesde, const QString& condiciones,
+                                        const QVariantList& valoresCondiciones, const QString& cuota,
+                                        const QVariantList& valoresCuota) {
   const bool tablas = medida == MedidaCupo::Tablas;
-  Consulta ins(db, QStringLiteral(
-                       "INSERT INTO `ma_principal` SELECT NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? FROM DUAL WHERE "
-                       "(SELECT GREATEST(COALESCE(SUM(%1), 0), 0) FROM ma_principal WHERE caballo = ? AND "
-                       "carrera = ? AND fecha = ? AND grupo = ? AND id_juego = ? AND id_moneda = ?) + ? <= ?")
-                       .arg(tablas ? QStringLiteral("tablas") : QStringLiteral("monto")));
+  Consulta ins(db, QStringLiteral("INSERT INTO `ma_principal` SELECT NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? FROM %1 "
+                                  "WHERE %2(SELECT GREATEST(COALESCE(SUM(%3), 0), 0) FROM ma_principal WHERE "
+                                  "caballo = ? AND carrera = ? AND fecha = ? AND grupo = ? AND id_juego = ? AND "
+                                  "id_moneda = ?) + ? <= %4")
+                       .arg(desde, condiciones.isEmpty() ? QString() : condiciones + QStringLiteral(" AND "),
+                            tablas ? QStringLiteral("tablas") : QStringLiteral("monto"), cuota));
   ins.Con(Valores(j))
+      .Con(valoresDesde)
+      .Con(valoresCondiciones)
       .Con({j.caballo, j.carrera, j.fecha, j.grupo, j.juego, j.moneda,
-            tablas ? QVariant(j.tablas) : QVariant(TextoMonto(j.monto)), cuota})
+            tablas ? QVariant(j.tablas) : QVariant(TextoMonto(j.monto))})
+      .Con(valoresCuota)
       .Ejecutar();
   if (ins.Afectadas() != 1) return std::nullopt;
   return Completar(db, j, ins.UltimoId().toULongLong());
+}
+
+}  // namespace
+
+std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota,
+                                                         MedidaCupo medida) {
+  return GuardarSi(db, j, medida, QStringLiteral("DUAL"), {}, QString(), {}, QStringLiteral("?"), {cuota});
+}
+
+std::optional<BoletoGuardado> GuardarBoletoSiNadaCambio(const QSqlDatabase& db, const Jugada& j, const Configuracion& k,
+                                                        qulonglong idCarrera, const QString& condicionesCaballo,
+                                                        const QVariantList& valoresCaballo, const QString& cuota,
+                                                        const QVariantList& valoresCuota, MedidaCupo medida) {
+  // The settings compare with the values as the server sent them into the snapshot, NULL
+  // with NULL: a snapshot that was not read from the table never matches.
+  QStringList condiciones;
+  QVariantList valores;
+  for (const QString& c : ColumnasDeVenta()) {
+    condiciones << QStringLiteral("c.%1 <=> ?").arg(c);
+    valores << k.Valor(c);
+  }
+  condiciones << condicionesCaballo;
+  valores << valoresCaballo;
+  return GuardarSi(db, j, medida, QStringLiteral("configuracion AS c JOIN carreras AS h ON h.id_carrera = ?"),
+                   {idCarrera}, kFilaDeConfiguracion + QStringLiteral(" AND ") + condiciones.join(QStringLiteral(" AND ")),
+                   valores, cuota, valoresCuota);
 }
 
 void TomarTurnoDeCupo(const QSqlDatabase& db, const QDate& fecha, qulonglong idCarrera, const QString& grupo, int juego,
@@ -74,6 +115,56 @@ void TomarTurnoDeCupo(const QSqlDatabase& db, const QDate& fecha, qulonglong idC
               QStringLiteral("INSERT INTO cupo_venta (fecha, id_carrera, grupo, id_juego, id_moneda, boletos) "
                              "VALUES (?, ?, ?, ?, ?, 1) ON DUPLICATE KEY UPDATE boletos = boletos + 1"),
               {fecha, idCarrera, grupo, juego, moneda});
+}
+
+namespace {
+
+const QStringList& ColumnasDeCupo() {
+  static const QStringList columnas = [] {
+    QStringList c;
+    for (int i = 1; i <= 18; ++i) c << QStringLiteral("cab%1").arg(i);
+    return c;
+  }();
+  return columnas;
+}
+
+}  // namespace
+
+QString FilaDeCupo(const QString& tabla) {
+  // The group's first row, as a plain read of the table with LIMIT 1 would give it.
+  return QStringLiteral(" LEFT JOIN %1 AS q ON q.id = (SELECT MIN(id) FROM %1 WHERE ch = ? AND id_moneda = ?)").arg(tabla);
+}
+
+const QString& ColumnasFilaDeCupo() {
+  static const QString columnas =
+      QStringLiteral(", q.ch AS cupo_grupo, q.") + ColumnasDeCupo().join(QStringLiteral(", q."));
+  return columnas;
+}
+
+std::optional<FilaCupo> LeerFilaDeCupo(const Consulta& q) {
+  if (q.Valor(QStringLiteral("cupo_grupo")).isNull()) return std::nullopt;
+  FilaCupo fila{};
+  for (size_t i = 0; i < fila.size(); ++i) fila[i] = q.Real(ColumnasDeCupo()[static_cast<qsizetype>(i)]);
+  return fila;
+}
+
+void CargarFilaDeCupo(const FilaCupo& fila, CupoCaballo& cupo) { std::copy(fila.begin(), fila.end(), cupo.begin() + 1); }
+
+void LeerParaDecidir(const QSqlDatabase& db, const QString& columnasCaballo, qulonglong idCarrera, Configuracion& k,
+                     const std::function<void(const Consulta&)>& leerCaballo) {
+  Consulta q(db, QStringLiteral("SELECT c.id AS id_configuracion, c.") + ColumnasDeVenta().join(QStringLiteral(", c.")) +
+                     QStringLiteral(", ") + columnasCaballo +
+                     QStringLiteral(" FROM (SELECT 1) AS u LEFT JOIN configuracion AS c ON ") + kFilaDeConfiguracion +
+                     QStringLiteral(" LEFT JOIN carreras AS h ON h.id_carrera = ?"));
+  q.Con(idCarrera).Ejecutar();
+  if (!q.Siguiente()) throw ErrorBD(QStringLiteral("la lectura de la jugada no devolvió fila"));
+  if (q.Valor(QStringLiteral("id_configuracion")).isNull()) {
+    k = Configuracion{};
+  } else {
+    k.vacia = false;
+    for (const QString& c : ColumnasDeVenta()) AsignarColumna(k, c, q.Valor(c));
+  }
+  leerCaballo(q);
 }
 
 std::variant<Rechazo, VentaHecha, VentaIncierta> ConfirmarVenta(Transaccion& t, VentaHecha v) {

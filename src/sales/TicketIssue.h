@@ -10,10 +10,13 @@
 #include "sales/SaleTypes.h"
 #include <QString>
 #include <QTime>
+#include <array>
+#include <functional>
 #include <optional>
 
 namespace velmora {
 
+class Consulta;
 class Transaccion;
 
 struct Jugada {
@@ -59,6 +62,25 @@ BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j);
 void TomarTurnoDeCupo(const QSqlDatabase& db, const QDate& fecha, qulonglong idCarrera, const QString& grupo, int juego,
                       int moneda);
 
+// What a sale decides on once it holds the quota's turn, in one statement: the settings of
+// ColumnasDeVenta, laid over k (k becomes empty when the table has no row), and the horse row
+// idCarrera under the sale's own column list (columnasCaballo, naming the table "h"), which
+// leerCaballo reads from the row; its columns are NULL when the horse row is gone.
+// Throws ErrorBD.
+void LeerParaDecidir(const QSqlDatabase& db, const QString& columnasCaballo, qulonglong idCarrera, Configuracion& k,
+                     const std::function<void(const Consulta&)>& leerCaballo);
+
+// A check reads the group's quota row in the same statement as the horse: FilaDeCupo(tabla)
+// is the join (binding the group and the currency, in that order) of the quota table tabla,
+// ColumnasFilaDeCupo() the select-list part it adds, and LeerFilaDeCupo the row's quotas of
+// horses 1 to 18, nothing when the group has no row.
+using FilaCupo = std::array<double, 18>;
+QString FilaDeCupo(const QString& tabla);
+const QString& ColumnasFilaDeCupo();
+std::optional<FilaCupo> LeerFilaDeCupo(const Consulta& q);
+// Loads a quota row into the window's table (cupo_caballo), which keeps its other entries.
+void CargarFilaDeCupo(const FilaCupo& fila, CupoCaballo& cupo);
+
 // What a quota counts: tables for the table games, money for Los Puestos.
 enum class MedidaCupo { Tablas, Monto };
 
@@ -67,6 +89,16 @@ enum class MedidaCupo { Tablas, Monto };
 // horse's row lock, so no other window can sell in between. Throws ErrorBD.
 std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db, const Jugada& j, double cuota,
                                                          MedidaCupo medida = MedidaCupo::Tablas);
+
+// The same, written only while nothing the play was checked on has changed either: the
+// settings row still holds the snapshot k's values of ColumnasDeVenta, and the horse row
+// idCarrera (as "h") meets condicionesCaballo, bound with valoresCaballo. cuota is the quota
+// as SQL over "h", or "?" bound with valoresCuota. When anything differs nothing is written,
+// and the caller reads again what it decides on to tell the clerk why. Throws ErrorBD.
+std::optional<BoletoGuardado> GuardarBoletoSiNadaCambio(const QSqlDatabase& db, const Jugada& j, const Configuracion& k,
+                                                        qulonglong idCarrera, const QString& condicionesCaballo,
+                                                        const QVariantList& valoresCaballo, const QString& cuota,
+                                                        const QVariantList& valoresCuota, MedidaCupo medida);
 
 // After a commit whose answer never came back: whether the ticket is stored, as this window
 // wrote it (its row by serial, with this play's window, day, time, values and code). The read

@@ -204,6 +204,7 @@ TEST_F(VentaPuestosTest, ChangesDuringTheQuestionAreCheckedAgainBeforeTheTicket)
   } casos[] = {
       {"sale switched off", "UPDATE configuracion SET venta_pt = 0", "LA CARRERA SE ENCUENTRA CERRADA"},
       {"another race on sale", "UPDATE configuracion SET carrera = 2", "LA CARRERA SE ENCUENTRA CERRADA"},
+      {"next day", "UPDATE configuracion SET fecha = '2027-01-08'", "LA CARRERA SE ENCUENTRA CERRADA"},
       {"horse withdrawn", "UPDATE carreras SET retirado_pt = 1 WHERE nu_caballo = 3", "EL CABALLO ESTA RETIRADO"},
       {"code changed", "UPDATE carreras SET puesto = '12' WHERE nu_caballo = 3",
        "El codigo de Los Puestos del caballo cambio, debe hacer la jugada de nuevo"},

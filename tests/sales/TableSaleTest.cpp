@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "SalesFixture.h"
 #include "core/Configuracion.h"
@@ -200,6 +201,8 @@ TEST_F(VentaTablaTest, ChangesDuringTheQuestionAreCheckedAgainBeforeTheTicket) {
   } casos[] = {
       {"race closed", "UPDATE configuracion SET modificar = 0", 1, 1, QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA")},
       {"next race opened", "UPDATE configuracion SET carrera = 2", 1, 1, QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA")},
+      // The horse row belongs to the day it was checked on.
+      {"next day", "UPDATE configuracion SET fecha = '2027-01-08'", 1, 1, QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA")},
       {"withdrawn", "UPDATE carreras SET retirado = 1 WHERE nu_caballo = 3", 1, 1, QStringLiteral("EL CABALLO ESTA RETIRADO")},
       {"row removed", "DELETE FROM carreras WHERE nu_caballo = 3", 1, 1,
        QStringLiteral("EL NUMERO DEL CABALLO NO EXISTE PARA ESTA CARRERA")},
@@ -227,23 +230,53 @@ TEST_F(VentaTablaTest, ChangesDuringTheQuestionAreCheckedAgainBeforeTheTicket) {
   EXPECT_TRUE(std::holds_alternative<VentaHecha>(Vender(QStringLiteral("3"), QStringLiteral("2"))));
 }
 
-TEST_F(VentaTablaTest, ConcurrentWindowsNeverOverrunAQuotaNorShareACode) {
-  Sql(QStringLiteral("UPDATE carreras SET apuesta_max_td = 10 WHERE nu_caballo = 1"));
-  constexpr int kVentanas = 6;
-  const Cuenta c = VenderEnParalelo(kVentanas, 6, [&](const QSqlDatabase& db, const Sesion& s, CupoCaballo& cupo) {
-    VentaTabla venta(db, s, reloj);
-    auto r = venta.Revisar({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1, 1, QStringLiteral("BS")},
-                           LeerConfiguracion(db), cupo);
-    if (std::holds_alternative<Rechazo>(r)) return Jugada::Rechazada;
-    auto v = venta.Confirmar(std::get<PropuestaTabla>(r), cupo);
-    return std::holds_alternative<VentaHecha>(v) ? Jugada::Vendida : Jugada::Rechazada;
+TEST_F(VentaTablaTest, ChangesThatRefuseNothingSellOnWhatTheServerHoldsNow) {
+  // The window's snapshot no longer vouches for the play: the ticket is decided on a fresh read,
+  // carries the horse's new name, and hands the window the limits now in force.
+  const auto r = Vender(QStringLiteral("3"), QStringLiteral("2"), 1, 1, [this] {
+    Sql(QStringLiteral("UPDATE carreras SET caballo = 'RAYO' WHERE nu_caballo = 3"));
+    Sql(QStringLiteral("UPDATE configuracion SET apuesta_max_td = 40"));
   });
-  EXPECT_EQ(c.fallidas, 0);
-  EXPECT_EQ(c.vendidas, 10);
-  EXPECT_EQ(c.rechazadas, kVentanas * 6 - 10);
-  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT SUM(tablas) FROM ma_principal WHERE caballo = 1")).toInt(), 10);
-  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(DISTINCT nu_boleto) FROM ma_principal")).toInt(), 10);
-  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal WHERE nu_boleto = '' OR llave1 = '0'")).toInt(), 0);
+  ASSERT_TRUE(std::holds_alternative<VentaHecha>(r)) << std::get<Rechazo>(r).mensaje.texto.toStdString();
+  const VentaHecha& v = std::get<VentaHecha>(r);
+  EXPECT_EQ(v.nombreCaballo, QStringLiteral("RAYO"));
+  EXPECT_DOUBLE_EQ(v.configuracion.apuesta_max_td, 40);
+  EXPECT_DOUBLE_EQ(v.configuracion.Valor(QStringLiteral("apuesta_max_td")).toDouble(), 40);
+  FilaVendida(v.boleto.numero, 3, 60, 2, 1, 1);
+}
+
+TEST_F(VentaTablaTest, ConcurrentWindowsNeverOverrunAQuotaNorShareACode) {
+  const struct {
+    const char* nombre;
+    std::vector<const char*> cupo;
+  } casos[] = {
+      {"the horse row's quota", {"UPDATE carreras SET apuesta_max_td = 10 WHERE nu_caballo = 1"}},
+      {"the group's quota table",
+       {"UPDATE configuracion SET cupo_td_opcion = 1", "INSERT INTO venta_cupo_td (ch, id_moneda, cab1) VALUES ('G1', 1, 10)"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TearDown();
+    SetUp();
+    for (const char* sql : caso.cupo) Sql(QString::fromLatin1(sql));
+    constexpr int kVentanas = 6;
+    const Cuenta c = VenderEnParalelo(kVentanas, 6, [&](const QSqlDatabase& db, const Sesion& s, CupoCaballo& cupo) {
+      VentaTabla venta(db, s, reloj);
+      auto r = venta.Revisar({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 1, 1, QStringLiteral("BS")},
+                             LeerConfiguracion(db), cupo);
+      if (std::holds_alternative<Rechazo>(r)) return Jugada::Rechazada;
+      auto v = venta.Confirmar(std::get<PropuestaTabla>(r), cupo);
+      return std::holds_alternative<VentaHecha>(v) ? Jugada::Vendida : Jugada::Rechazada;
+    });
+    EXPECT_EQ(c.fallidas, 0);
+    EXPECT_EQ(c.vendidas, 10);
+    EXPECT_EQ(c.rechazadas, kVentanas * 6 - 10);
+    EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT SUM(tablas) FROM ma_principal WHERE caballo = 1")).toInt(), 10);
+    EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(DISTINCT nu_boleto) FROM ma_principal")).toInt(), 10);
+    EXPECT_EQ(
+        ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM ma_principal WHERE nu_boleto = '' OR llave1 = '0'")).toInt(),
+        0);
+  }
 }
 
 TEST_F(VentaTablaTest, HorseBeyondTheQuotaTableIsADatabaseError) {
