@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include "core/InstallSettings.h"
+#include "core/Sql.h"
 
 namespace velmora {
 
@@ -82,6 +83,19 @@ class ConexionCentral {
   // CargarConfiguracion with the reconnection rule: a closed connection, a failed read or an
   // empty table reconnects once and reads again. Throws ErrorBD when the read still fails.
   Configuracion CargarConfiguracion();
+
+  // Runs a read that writes nothing (a check before the clerk's answer). When it finds the
+  // connection lost, it reconnects without a box (to the next server of a cluster) and runs
+  // once more there, so that a server that died between two plays costs the clerk nothing.
+  template <typename F>
+  auto Leer(F&& lectura) -> decltype(lectura()) {
+    try {
+      return lectura();
+    } catch (const ErrorBD& e) {
+      if (!(EsConexionPerdida(e) || !Db().isOpen()) || !Reabrir()) throw;
+    }
+    return lectura();
+  }
 
  private:
   DatosServidor datos_;

@@ -95,6 +95,18 @@ void ConReintento(const std::function<void()>& transaccion, int intentos = 6);
 // A deadlock victim or a lock wait that ran out (1213, 1205): nothing of the transaction was
 // stored, and running it again is the answer.
 inline bool EsReintentable(const ErrorBD& e) { return e.Codigo() == 1213 || e.Codigo() == 1205; }
+// The connection is gone, or its server can no longer serve it: the client lost it (2006,
+// 2013, 2055), could not reach it (2002, 2003), the server killed it or is shutting down
+// (1927, 4031, 1053), or a cluster node left the primary component (1047). Another server of
+// the installation may well answer.
+inline bool EsConexionPerdida(const ErrorBD& e) {
+  switch (e.Codigo()) {
+    case 2002: case 2003: case 2006: case 2013: case 2055: case 1927: case 4031: case 1053: case 1047:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Opens (or re-opens) a named connection to a server with the terminal's session settings.
 // Returns false and leaves the error text in *error when it cannot connect.

@@ -401,7 +401,7 @@ void Form_Venta_TD::boton_procesar_Click() {
   VentaTabla venta(estado_.central.Db(), estado_.sesion, estado_.reloj);
   std::variant<Rechazo, VentaHecha, VentaIncierta> resultado;
   try {
-    auto revision = venta.Revisar(e, estado_.configuracion, cupo_caballo_);
+    auto revision = estado_.central.Leer([&] { return venta.Revisar(e, estado_.configuracion, cupo_caballo_); });
     if (auto* r = std::get_if<Rechazo>(&revision)) return MostrarRechazo(*r);
     const PropuestaTabla& p = std::get<PropuestaTabla>(revision);
     if (!estado_.prompter.PreguntarSi(p.pregunta, p.titulo)) {

@@ -30,10 +30,14 @@ class ServidorCaido : public DiaDeVenta {
     DiaDeVenta::SetUp();
     if (HasFatalFailure()) return;
     proxy = std::make_unique<ProxyTcp>(Central().host, Central().port);
+    Instalar(QStringLiteral("127.0.0.1:%1").arg(proxy->Puerto()));
+  }
+  // The terminal's state with the installation's central host setting (one server, or a list).
+  void Instalar(const QString& host) {
+    estado.reset();
     Instalacion inst;
     inst.central = Central();
-    inst.central.host = QStringLiteral("127.0.0.1");
-    inst.central.port = proxy->Puerto();
+    inst.central.host = host;
     inst.puertos.insert(QStringLiteral("COM3:"), dir.filePath(QStringLiteral("com3.txt")));
     estado = std::make_unique<AppState>(inst, prompter, reloj);
     estado->sesion = sesion;
@@ -133,6 +137,28 @@ TEST_F(ServidorCaido, AnOutageShowsOneBoxPerWindowAndBothWorkAgainWhenTheServerI
       3000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return estado->configuracion.carrera == 2; }, 3000));
   EXPECT_EQ(CajasDeConexion(), 2);
+}
+
+TEST_F(ServidorCaido, WhenItsServerFallsBetweenTwoPlaysTheWindowSellsThroughTheNextWithoutABox) {
+  ProxyTcp otro(Central().host, Central().port);
+  Instalar(QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(proxy->Puerto()).arg(otro.Puerto()));
+  AbrirVenta();
+  prompter.Limpiar();
+  proxy->Caer();
+  prompter.respuestas << Respuesta::Si;
+  QTest::keyClicks(venta->findChild<QLineEdit*>(QStringLiteral("Text_Monto")), QStringLiteral("2"));
+  QTest::keyClick(venta->findChild<QLineEdit*>(QStringLiteral("Text_Monto")), Qt::Key_Return);
+  QTest::keyClicks(venta->findChild<QLineEdit*>(QStringLiteral("Text_datos_V1_1")), QStringLiteral("3"));
+  QTest::keyClick(venta->findChild<QLineEdit*>(QStringLiteral("Text_datos_V1_1")), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+  // Only the confirmation was asked, and the ticket went through the other server.
+  ASSERT_EQ(prompter.cajas.size(), 1) << prompter.Textos().join(u'|').toStdString();
+  EXPECT_EQ(estado->central.ServidorActual(), QStringLiteral("127.0.0.1:%1").arg(otro.Puerto()));
+  const auto filas = Filas(Directa(), QStringLiteral("SELECT nu_boleto FROM ma_principal"));
+  ASSERT_EQ(filas.size(), 1);
+  EXPECT_TRUE(Impreso().contains("BOLETO: " + filas[0]["nu_boleto"].toString().toLatin1()));
+  CerrarConexion(kConexionCentral);
 }
 
 TEST_F(ServidorCaido, ALostCommitAnswerTellsTheClerkWhetherTheTicketWasSold) {
