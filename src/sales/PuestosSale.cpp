@@ -70,27 +70,16 @@ VentaPuestos::Caballo VentaPuestos::Caballo::De(const Consulta& q) {
 VentaPuestos::Lectura VentaPuestos::LeerJugada(const Configuracion& k, int caballo, int moneda, int opcion) {
   Lectura l;
   if (caballo < 1) return l;
-  // The horse is the row at its number's position among the race's rows, in the order the
-  // values panel and the displays show them. What was sold is money of one currency only:
-  // bolívares and dollars never add up against one quota.
-  const QString sql =
-      QStringLiteral("SELECT %1, (SELECT SUM(monto) FROM ma_principal WHERE caballo = ? AND carrera = ? AND fecha = ? AND "
-                     "grupo = ? AND id_juego = 3 AND id_moneda = ?) AS venta_ch%2 FROM carreras AS h%3 "
-                     "WHERE h.carrera = ? AND h.fecha = ? ORDER BY h.id_carrera LIMIT 1 OFFSET ?")
-          .arg(ColumnasCaballo(moneda), opcion == 0 ? QString() : ColumnasFilaDeCupo(),
-               opcion == 0 ? QString() : FilaDeCupo(QStringLiteral("venta_cupo_pt")));
-  Consulta q(db_, sql);
+  // What was sold is money of one currency only: bolívares and dollars never add up against
+  // one quota.
   ++sentencias_;
-  q.Con({caballo, k.carrera, k.fecha, sesion_.grupo, moneda});
-  if (opcion != 0) q.Con({sesion_.grupo, moneda});
-  q.Con({k.carrera, k.fecha, caballo - 1}).Ejecutar();
-  // No row: the race has no horse at that position.
-  if (!q.Siguiente()) return l;
-  l.caballo = Caballo::De(q);
-  const double vendido = q.Real(QStringLiteral("venta_ch"));
-  // Nothing sold, or a sum not above 0, counts as 0; an amount of exactly 1 sold counts.
-  l.vendido = vendido > 0 ? vendido : 0;
-  if (opcion != 0) l.cupo = LeerFilaDeCupo(q);
+  const auto r = velmora::LeerJugada(db_, k, caballo, ColumnasCaballo(moneda), MedidaCupo::Monto, kLosPuestos, moneda,
+                                     sesion_.grupo, opcion == 0 ? QString() : QStringLiteral("venta_cupo_pt"),
+                                     [&](const Consulta& q) { l.caballo = Caballo::De(q); });
+  if (r) {
+    l.vendido = r->vendido;
+    l.cupo = r->cupo;
+  }
   return l;
 }
 

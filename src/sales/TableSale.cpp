@@ -60,30 +60,21 @@ VentaTabla::Lectura VentaTabla::LeerJugada(const Configuracion& k, int caballo, 
   Lectura l;
   if (caballo < 1) return l;
   const ColumnasCaballo c = ColumnasDe(juego, moneda);
-  // The horse is the row at its number's position among the race's rows, taken in the
-  // order the values panel and the displays show them. Column and table names come from the
-  // fixed tables of game and currency columns, never from input.
-  const QString sql =
-      QStringLiteral("SELECT h.id_carrera, h.caballo, h.%1 AS retirado, h.%2 AS limite, h.%3 AS estado, h.%4 AS valor, "
-                     "(SELECT SUM(tablas) FROM ma_principal WHERE caballo = ? AND carrera = ? AND fecha = ? AND "
-                     "grupo = ? AND id_juego = ? AND id_moneda = ?) AS venta_ch%5 FROM carreras AS h%6 "
-                     "WHERE h.carrera = ? AND h.fecha = ? ORDER BY h.id_carrera LIMIT 1 OFFSET ?")
-          .arg(c.retirado, c.limite, c.estado, c.valor, opcion == 0 ? QString() : ColumnasFilaDeCupo(),
-               opcion == 0 ? QString()
-                           : FilaDeCupo(juego == kTablaDinamica ? QStringLiteral("venta_cupo_td")
-                                                                : QStringLiteral("venta_cupo_tf")));
-  Consulta q(db_, sql);
+  // Column and table names come from the fixed tables of game and currency columns, never
+  // from input.
   ++sentencias_;
-  q.Con({caballo, k.carrera, k.fecha, sesion_.grupo, juego, moneda});
-  if (opcion != 0) q.Con({sesion_.grupo, moneda});
-  q.Con({k.carrera, k.fecha, caballo - 1}).Ejecutar();
-  // No row: the race has no horse at that position.
-  if (!q.Siguiente()) return l;
-  l.caballo = Caballo::De(q);
-  const double vendido = q.Real(QStringLiteral("venta_ch"));
-  // Nothing sold, or a sum that is not above 0, counts as 0; a single table sold counts.
-  l.vendido = vendido > 0 ? vendido : 0;
-  if (opcion != 0) l.cupo = LeerFilaDeCupo(q);
+  const auto r = velmora::LeerJugada(
+      db_, k, caballo,
+      QStringLiteral("h.id_carrera, h.caballo, h.%1 AS retirado, h.%2 AS limite, h.%3 AS estado, h.%4 AS valor")
+          .arg(c.retirado, c.limite, c.estado, c.valor),
+      MedidaCupo::Tablas, juego, moneda, sesion_.grupo,
+      opcion == 0 ? QString()
+                  : juego == kTablaDinamica ? QStringLiteral("venta_cupo_td") : QStringLiteral("venta_cupo_tf"),
+      [&](const Consulta& q) { l.caballo = Caballo::De(q); });
+  if (r) {
+    l.vendido = r->vendido;
+    l.cupo = r->cupo;
+  }
   return l;
 }
 

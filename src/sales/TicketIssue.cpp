@@ -148,6 +148,29 @@ std::optional<FilaCupo> LeerFilaDeCupo(const Consulta& q) {
   return fila;
 }
 
+std::optional<LecturaJugada> LeerJugada(const QSqlDatabase& db, const Configuracion& k, int caballo,
+                                        const QString& columnasCaballo, MedidaCupo medida, int juego, int moneda,
+                                        const QString& grupo, const QString& tablaCupo,
+                                        const std::function<void(const Consulta&)>& leerCaballo) {
+  const bool conCupo = !tablaCupo.isEmpty();
+  Consulta q(db, QStringLiteral("SELECT %1, (SELECT SUM(%2) FROM ma_principal WHERE caballo = ? AND carrera = ? AND "
+                                "fecha = ? AND grupo = ? AND id_juego = ? AND id_moneda = ?) AS venta_ch%3 "
+                                "FROM carreras AS h%4 WHERE h.carrera = ? AND h.fecha = ? ORDER BY h.id_carrera "
+                                "LIMIT 1 OFFSET ?")
+                     .arg(columnasCaballo, medida == MedidaCupo::Tablas ? QStringLiteral("tablas") : QStringLiteral("monto"),
+                          conCupo ? ColumnasFilaDeCupo() : QString(), conCupo ? FilaDeCupo(tablaCupo) : QString()));
+  q.Con({caballo, k.carrera, k.fecha, grupo, juego, moneda});
+  if (conCupo) q.Con({grupo, moneda});
+  q.Con({k.carrera, k.fecha, caballo - 1}).Ejecutar();
+  if (!q.Siguiente()) return std::nullopt;
+  leerCaballo(q);
+  LecturaJugada l;
+  // Nothing sold, or a sum not above 0, counts as 0; a single table (or unit of money) counts.
+  l.vendido = std::max(0.0, q.Real(QStringLiteral("venta_ch")));
+  if (conCupo) l.cupo = LeerFilaDeCupo(q);
+  return l;
+}
+
 void CargarFilaDeCupo(const FilaCupo& fila, CupoCaballo& cupo) { std::copy(fila.begin(), fila.end(), cupo.begin() + 1); }
 
 void LeerParaDecidir(const QSqlDatabase& db, const QString& columnasCaballo, qulonglong idCarrera, Configuracion& k,

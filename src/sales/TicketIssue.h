@@ -84,6 +84,21 @@ void CargarFilaDeCupo(const FilaCupo& fila, CupoCaballo& cupo);
 // What a quota counts: tables for the table games, money for Los Puestos.
 enum class MedidaCupo { Tablas, Monto };
 
+// The check's one read before the clerk's answer: the horse at position `caballo` of k's race
+// and day (the columns columnasCaballo, over the table named "h", in the order the values
+// panel and the displays show the horses), what the group has sold on it in this game and
+// currency (a sum not above 0 counting as 0), and the group's row of the quota table
+// tablaCupo (none when empty). leerCaballo reads the horse from the row. Nothing when the race
+// has no horse at that position. Throws ErrorBD.
+struct LecturaJugada {
+  double vendido = 0;
+  std::optional<FilaCupo> cupo;  // the group's quota row, when asked for and there is one
+};
+std::optional<LecturaJugada> LeerJugada(const QSqlDatabase& db, const Configuracion& k, int caballo,
+                                        const QString& columnasCaballo, MedidaCupo medida, int juego, int moneda,
+                                        const QString& grupo, const QString& tablaCupo,
+                                        const std::function<void(const Consulta&)>& leerCaballo);
+
 // The same, written only when what the group has sold of this horse, game and currency plus
 // the ticket's own stays within the quota; nothing is written otherwise. The caller holds the
 // horse's row lock, so no other window can sell in between. Throws ErrorBD.

@@ -79,6 +79,14 @@ class ServidorCaido : public DiaDeVenta {
     EXPECT_TRUE(QTest::qWaitForWindowActive(venta.get()));
     return *venta;
   }
+  // The clerk types 2 tables on horse 3 and presses Enter through to the confirmation.
+  void TeclearJugada() {
+    QTest::keyClicks(venta->findChild<QLineEdit*>(QStringLiteral("Text_Monto")), QStringLiteral("2"));
+    QTest::keyClick(venta->findChild<QLineEdit*>(QStringLiteral("Text_Monto")), Qt::Key_Return);
+    QTest::keyClicks(venta->findChild<QLineEdit*>(QStringLiteral("Text_datos_V1_1")), QStringLiteral("3"));
+    QTest::keyClick(venta->findChild<QLineEdit*>(QStringLiteral("Text_datos_V1_1")), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
   int CajasDeConexion() const {
     int n = 0;
     for (const Caja& c : prompter.cajas) n += c.texto == kCajaConexion;
@@ -146,11 +154,7 @@ TEST_F(ServidorCaido, WhenItsServerFallsBetweenTwoPlaysTheWindowSellsThroughTheN
   prompter.Limpiar();
   proxy->Caer();
   prompter.respuestas << Respuesta::Si;
-  QTest::keyClicks(venta->findChild<QLineEdit*>(QStringLiteral("Text_Monto")), QStringLiteral("2"));
-  QTest::keyClick(venta->findChild<QLineEdit*>(QStringLiteral("Text_Monto")), Qt::Key_Return);
-  QTest::keyClicks(venta->findChild<QLineEdit*>(QStringLiteral("Text_datos_V1_1")), QStringLiteral("3"));
-  QTest::keyClick(venta->findChild<QLineEdit*>(QStringLiteral("Text_datos_V1_1")), Qt::Key_Return);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  TeclearJugada();
 
   // Only the confirmation was asked, and the ticket went through the other server.
   ASSERT_EQ(prompter.cajas.size(), 1) << prompter.Textos().join(u'|').toStdString();
@@ -178,11 +182,7 @@ TEST_F(ServidorCaido, ALostCommitAnswerTellsTheClerkWhetherTheTicketWasSold) {
     prompter.Limpiar();
     proxy->CortarEnCommit(c.corte);
     prompter.respuestas << Respuesta::Si;
-    QTest::keyClicks(venta->findChild<QLineEdit*>(QStringLiteral("Text_Monto")), QStringLiteral("2"));
-    QTest::keyClick(venta->findChild<QLineEdit*>(QStringLiteral("Text_Monto")), Qt::Key_Return);
-    QTest::keyClicks(venta->findChild<QLineEdit*>(QStringLiteral("Text_datos_V1_1")), QStringLiteral("3"));
-    QTest::keyClick(venta->findChild<QLineEdit*>(QStringLiteral("Text_datos_V1_1")), Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    TeclearJugada();
     EXPECT_TRUE(proxy->Cortado());
 
     const auto filas = Filas(Directa(), QStringLiteral("SELECT * FROM ma_principal"));
