@@ -1,6 +1,6 @@
 #pragma once
 // Two small pieces every form uses on its controls: the object name the tests and the
-// specification's names find a control by, and a background colour on the control alone.
+// screens' documented names find a control by, and a background colour on the control alone.
 #include <QColor>
 #include <QString>
 #include <QWidget>
