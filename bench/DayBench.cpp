@@ -4,12 +4,15 @@
 // tickets once their race is resulted, its archived prizes, other windows' archived tickets)
 // and the payment of the ones that pay; 2 supervisors refreshing the race monitor and the
 // cash balance of their group; 1 customer display; and the administration system on its own
-// connection moving Tabla Dinámica values, withdrawing horses, closing each race, posting its
-// results (winners, refunds of withdrawn horses, Los Puestos dead heats) and opening the next.
-// The central database holds an archive of N tickets in ventas. Lines on stdout:
+// connection moving Tabla Dinámica values, withdrawing horses with their refunds, closing each
+// race together with its results (winners, refunds, Los Puestos dead heats) and opening the
+// next; in the last seconds, while the windows still sell, it archives the day and turns the
+// business day, all as the real office would, each in one transaction. The central database
+// holds an archive of N tickets in ventas. Lines on stdout:
 //
 //   day op=sale|check|pay|monitor|balance|display count=N p50_ms=X p99_ms=Y
 //   day invariants overrun=0 double_paid=0 half_tickets=0 totals_mismatch=0
+//   day office sold_after_close=0 unmarked_winners=0 unrefunded_withdrawn=0 outside_day=0
 //
 // With --chaos the windows, supervisors and display reach the server through a proxy that
 // cuts connections at random, and the server itself is killed (SIGKILL) and started again
@@ -31,7 +34,10 @@
 // summaries (per game and currency) that differ from their tickets or from what the clerk was
 // told, and day-totals rows of the archive not moved by exactly the archived prizes paid.
 // lost: tickets told sold that are not stored as sold; phantom: stored tickets the clerk was
-// not told were sold. Details on stderr; the exit status is 1 when any of these is not 0,
+// not told were sold. sold_after_close: tickets of a race beyond those its closing transaction
+// counted; unmarked_winners: tickets on a resulted race's winner still in state 0;
+// unrefunded_withdrawn: tickets on a withdrawn horse still in state 0; outside_day: tickets
+// left in ma_principal of another day than the business day. Details on stderr; the exit status is 1 when any of these is not 0,
 // when a payment told does not match the database, or a window did not work again after the
 // server came back.
 #include <QCommandLineParser>
@@ -209,6 +215,9 @@ Dia CrearDia(const QSqlDatabase& admin, const Parametros& par) {
                              "'J-12345678-9', 1, ?, 1, 100000, 0, 1, 1, 1, 10)"),
               {d.hoy, kCaballos, kDiasArchivo + 5, kVersionPrograma});
   EjecutarSql(admin, QStringLiteral("INSERT INTO monedas (id_moneda, moneda) VALUES (1, 'BS'), (2, '$')"));
+  // The bench's own record of what each race's closing transaction saw.
+  EjecutarSql(admin, QStringLiteral("CREATE TABLE bench_cierre (carrera INT PRIMARY KEY, boletos INT NOT NULL) "
+                                    "ENGINE=InnoDB"));
   for (int g = 1; g <= 9; ++g)
     EjecutarSql(admin,
                 QStringLiteral("INSERT INTO grupos (grupo, ch, ticket_cobro, mostrar_tf, mostrar_pt, Mostrar_td) "
@@ -297,6 +306,7 @@ struct Comun {
   double pensarMs = 0;
   Tiempo::time_point inicio;
   std::atomic<bool> fin{false};
+  std::atomic<bool> soloVenta{false};  // the office turns the day: the windows only sell
   std::atomic<bool> abandonar{false};  // the server did not come back: stop waiting for it
 
   double Segundos() const { return std::chrono::duration<double>(Tiempo::now() - inicio).count(); }
@@ -373,7 +383,7 @@ class Taquilla {
     while (!c_.fin) {
       Pausa(Vender());
       if (c_.fin) break;
-      Pausa(RevisarYPagar());
+      if (!c_.soloVenta) Pausa(RevisarYPagar());
     }
   }
 
@@ -705,7 +715,47 @@ void CorrerPantalla(Comun& c, std::latch& salida, ResultadoConsola& out) {
 
 struct ResultadoAdministracion {
   int carrerasCerradas = 0, retiros = 0, empates = 0, cambiosDeValor = 0, reintentos = 0;
+  bool diaCambiado = false;
 };
+
+// The office's transactions each begin with the rows of every quota of the horses they change
+// (what each sale of them writes first), so that on a cluster they conflict at certification
+// with a sale of those horses on another node; then the settings and horse rows, which a sale
+// reads with locks; only then the tickets, which by then hold every sale ordered before.
+void TocarCupos(const QSqlDatabase& db, const QDate& dia, int carrera = 0, int caballo = 0) {
+  EjecutarSql(db,
+              QStringLiteral("INSERT INTO cupo_venta (fecha, id_carrera, grupo, id_juego, id_moneda, oficina) "
+                             "SELECT h.fecha, h.id_carrera, g.grupo, j.seq, m.seq, 1 FROM carreras h JOIN grupos g "
+                             "JOIN seq_1_to_3 j JOIN seq_1_to_2 m WHERE h.fecha = ? AND (? = 0 OR h.carrera = ?) AND "
+                             "(? = 0 OR h.nu_caballo = ?) ON DUPLICATE KEY UPDATE oficina = oficina + 1"),
+              {dia, carrera, carrera, caballo, caballo});
+}
+
+// The business day archived and turned in one transaction: the day moves first, so that no
+// sale of it can land after the copy; then the tickets go to ventas and their totals to
+// ventas_general, and leave ma_principal.
+void ArchivarYCambiarDia(const QSqlDatabase& db, const QDate& dia) {
+  Transaccion t(db);
+  TocarCupos(db, dia);
+  EjecutarSql(db, QStringLiteral("UPDATE configuracion SET fecha = ?, modificar = 0, venta_pt = 0"), {dia.addDays(1)});
+  EjecutarSql(db,
+              QStringLiteral("INSERT INTO ventas (carrera, caballo, monto, tablas, puesto, taquilla, grupo, hora, fecha, "
+                             "estatus, nu_boleto, cobrado, fecha_cobro, id_juego, id_moneda, llave1, llave2, llave3, "
+                             "llave4, ch) SELECT m.carrera, m.caballo, m.monto, m.tablas, m.puesto, m.taquilla, m.grupo, "
+                             "m.hora, m.fecha, m.estatus, m.nu_boleto, m.cobrado, m.fecha_cobro, m.id_juego, "
+                             "m.id_moneda, m.llave1, m.llave2, m.llave3, m.llave4, COALESCE(g.ch, '') FROM ma_principal m "
+                             "LEFT JOIN grupos g ON g.grupo = m.grupo WHERE m.fecha = ? ORDER BY m.numero"),
+              {dia});
+  EjecutarSql(db,
+              QStringLiteral("INSERT INTO ventas_general (fecha, grupo, id_juego, id_moneda, venta, premios, saldo, "
+                             "monto_porpagar) SELECT fecha, grupo, id_juego, id_moneda, SUM(monto), "
+                             "SUM(IF(estatus IN (2, 3), cobrado, 0)), SUM(monto) - SUM(IF(estatus IN (2, 3), cobrado, 0)), "
+                             "SUM(IF(estatus IN (1, 4, 5), cobrado, 0)) FROM ma_principal WHERE fecha = ? "
+                             "GROUP BY fecha, grupo, id_juego, id_moneda"),
+              {dia});
+  EjecutarSql(db, QStringLiteral("DELETE FROM ma_principal WHERE fecha = ?"), {dia});
+  t.Confirmar();
+}
 
 // The administration system: its own connection to the server itself (it is not the terminal).
 // Every step is retried until the server takes it, so a killed server only delays the day.
@@ -723,6 +773,8 @@ void CorrerAdministracion(Comun& c, const Parametros& par, std::latch& salida, R
     return false;
   };
   abrir();
+  // A step is one transaction: run again whole when the server refuses it (a certification
+  // conflict with a sale included).
   auto paso = [&](const std::function<void(const QSqlDatabase&)>& f) {
     for (;;) {
       try {
@@ -737,45 +789,56 @@ void CorrerAdministracion(Comun& c, const Parametros& par, std::latch& salida, R
     }
   };
   const QDate hoy = c.dia.hoy;
+  // The races end when the day's last seconds begin (the main thread says when).
+  auto diaTerminado = [&] { return c.fin || c.soloVenta; };
   std::mt19937 azar(par.semilla);
   std::uniform_int_distribution<int> caballo(1, kCaballos), paso10(-2, 2), premio(20, 60), moneda(0, 1);
   salida.arrive_and_wait();
-  for (int carrera = 1; !c.fin && carrera < c.dia.carreras; ++carrera) {
+  for (int carrera = 1; !diaTerminado() && carrera < c.dia.carreras; ++carrera) {
     const double cierre = c.Segundos() + par.segundosCarrera;
     const double mitad = c.Segundos() + par.segundosCarrera / 2.0;
     QSet<int> retirados;
     bool retiroHecho = false;
-    while (!c.fin && c.Segundos() < cierre) {
+    while (!diaTerminado() && c.Segundos() < cierre) {
       Dormir(std::min(1000.0, 1000 * (cierre - c.Segundos())));
-      if (c.fin) break;
+      if (diaTerminado()) break;
       // Tabla Dinámica moves with the money on the horse.
       const int h = caballo(azar), delta = paso10(azar);
       paso([&](const QSqlDatabase& db) {
+        Transaccion t(db);
+        TocarCupos(db, hoy, carrera, h);
         EjecutarSql(db,
                     QStringLiteral("UPDATE carreras SET valor_td = GREATEST(1, valor_td + ?), valor_td2 = "
                                    "GREATEST(1, valor_td2 + ?) WHERE fecha = ? AND carrera = ? AND nu_caballo = ?"),
                     {delta, delta, hoy, carrera, h});
+        t.Confirmar();
       });
       ++out.cambiosDeValor;
       if (!retiroHecho && c.Segundos() >= mitad) {
         retiroHecho = true;
         if (moneda(azar) == 0) {
+          // The withdrawal and its refunds: every ticket on the horse gets its stake back.
           const int r = caballo(azar);
           retirados.insert(r);
           paso([&](const QSqlDatabase& db) {
+            Transaccion t(db);
+            TocarCupos(db, hoy, carrera, r);
             EjecutarSql(db,
                         QStringLiteral("UPDATE carreras SET retirado = 1, retirado2 = 1, retirado_tf = 1, "
                                        "retirado_tf2 = 1, retirado_pt = 1, retirado_pt2 = 1 WHERE fecha = ? AND "
                                        "carrera = ? AND nu_caballo = ?"),
                         {hoy, carrera, r});
+            EjecutarSql(db,
+                        QStringLiteral("UPDATE ma_principal SET estatus = 4, cobrado = monto WHERE fecha = ? AND "
+                                       "carrera = ? AND caballo = ? AND estatus = 0"),
+                        {hoy, carrera, r});
+            t.Confirmar();
           });
           ++out.retiros;
         }
       }
     }
-    if (c.fin) break;
-    paso([&](const QSqlDatabase& db) { EjecutarSql(db, QStringLiteral("UPDATE configuracion SET modificar = 0, venta_pt = 0")); });
-    Dormir(300);  // the race is run
+    if (diaTerminado()) break;
     int ganador = caballo(azar);
     while (retirados.contains(ganador)) ganador = caballo(azar);
     int empate = 0;
@@ -785,8 +848,16 @@ void CorrerAdministracion(Comun& c, const Parametros& par, std::latch& salida, R
       ++out.empates;
     }
     const int porTabla = premio(azar);
+    // The race closed and resulted in one transaction: closed first, so that every ticket the
+    // statements below can miss is a ticket no sale can write any more.
     paso([&](const QSqlDatabase& db) {
       Transaccion t(db);
+      TocarCupos(db, hoy, carrera);
+      EjecutarSql(db, QStringLiteral("UPDATE configuracion SET modificar = 0, venta_pt = 0"));
+      EjecutarSql(db,
+                  QStringLiteral("REPLACE INTO bench_cierre (carrera, boletos) SELECT ?, COUNT(*) FROM ma_principal "
+                                 "WHERE fecha = ? AND carrera = ?"),
+                  {carrera, hoy, carrera});
       EjecutarSql(db,
                   QStringLiteral("UPDATE ma_principal m JOIN carreras c ON c.fecha = m.fecha AND c.carrera = m.carrera "
                                  "AND c.nu_caballo = m.caballo SET m.estatus = 4, m.cobrado = m.monto "
@@ -807,10 +878,18 @@ void CorrerAdministracion(Comun& c, const Parametros& par, std::latch& salida, R
                   {ganador, hoy, carrera});
       t.Confirmar();
     });
+    ++out.carrerasCerradas;
+    Dormir(300);  // between two races
     paso([&](const QSqlDatabase& db) {
       EjecutarSql(db, QStringLiteral("UPDATE configuracion SET carrera = ?, modificar = 1, venta_pt = 1"), {carrera + 1});
     });
-    ++out.carrerasCerradas;
+  }
+  // The last seconds: the windows only sell (a customer's check waits for the next day) while
+  // the office archives the day and turns it under them.
+  if (!c.fin) {
+    Dormir(500);
+    paso([&](const QSqlDatabase& db) { ArchivarYCambiarDia(db, hoy); });
+    out.diaCambiado = true;
   }
   CerrarConexion(nombre);
 }
@@ -903,16 +982,57 @@ struct Comparacion {
   int doblePago = 0, medios = 0, totalesMal = 0;
   int dichosVendidos = 0, guardados = 0, perdidos = 0, fantasmas = 0;
   int dichosPagados = 0, pagados = 0, pagadosSinDecir = 0, dichosSinPagar = 0;
+  int vendidosTrasCierre = 0, ganadoresSinMarcar = 0, retiradosSinDevolver = 0, fueraDelDia = 0;
 };
+
+// The day's tickets wherever they are: still in ma_principal, or archived by the day's turn
+// (binds the day twice).
+const QString kBoletosDelDia = QStringLiteral(
+    "SELECT numero, nu_boleto, taquilla, grupo, fecha, carrera, caballo, tablas, estatus, id_juego, id_moneda, monto, "
+    "cobrado, llave1, llave2, llave3, 0 AS archivado FROM ma_principal WHERE fecha = ? UNION ALL "
+    "SELECT numero, nu_boleto, taquilla, grupo, fecha, carrera, caballo, tablas, estatus, id_juego, id_moneda, monto, "
+    "cobrado, llave1, llave2, llave3, 1 FROM ventas WHERE fecha = ?");
+
+// What the office's transactions must have seen, counted from the database: tickets of a race
+// beyond those its closing transaction counted, winners of a resulted race and tickets on a
+// withdrawn horse still in state 0, and tickets in ma_principal outside the business day.
+void VerificarOficina(const QSqlDatabase& admin, const Dia& d, Comparacion& v) {
+  v.vendidosTrasCierre = ValorUnico(admin,
+                                    QStringLiteral("SELECT COALESCE(SUM(GREATEST(0, (SELECT COUNT(*) FROM (%1) b WHERE "
+                                                   "b.carrera = x.carrera) - x.boletos)), 0) FROM bench_cierre x")
+                                        .arg(kBoletosDelDia),
+                                    {d.hoy, d.hoy})
+                             .toInt();
+  v.ganadoresSinMarcar = ValorUnico(admin,
+                                    QStringLiteral("SELECT COUNT(*) FROM (%1) b JOIN (SELECT DISTINCT carrera, win FROM "
+                                                   "carreras WHERE fecha = ? AND win_ganadores = 1) r ON r.carrera = "
+                                                   "b.carrera AND r.win = b.caballo WHERE b.estatus = 0")
+                                        .arg(kBoletosDelDia),
+                                    {d.hoy, d.hoy, d.hoy})
+                             .toInt();
+  v.retiradosSinDevolver = ValorUnico(admin,
+                                      QStringLiteral("SELECT COUNT(*) FROM (%1) b JOIN carreras h ON h.fecha = ? AND "
+                                                     "h.carrera = b.carrera AND h.nu_caballo = b.caballo WHERE "
+                                                     "b.estatus = 0 AND h.retirado = 1")
+                                          .arg(kBoletosDelDia),
+                                      {d.hoy, d.hoy, d.hoy})
+                               .toInt();
+  v.fueraDelDia = ValorUnico(admin, QStringLiteral("SELECT COUNT(*) FROM ma_principal m JOIN configuracion c ON "
+                                                   "c.id = (SELECT MIN(id) FROM configuracion) WHERE m.fecha <> c.fecha"))
+                      .toInt();
+}
 
 Comparacion Verificar(const QSqlDatabase& admin, const Parametros& par, const Dia& d,
                         const std::vector<ResultadoTaquilla>& taquillas) {
   Comparacion v;
+  VerificarOficina(admin, d, v);
   // Tables (money for Los Puestos) sold per quota against that quota.
   {
     QSqlQuery q(admin);
-    q.prepare(QStringLiteral("SELECT id_juego, SUM(IF(id_juego = 3, monto, tablas)) FROM ma_principal WHERE fecha = ? "
-                             "AND taquilla LIKE 'taq%' GROUP BY carrera, caballo, grupo, id_juego, id_moneda"));
+    q.prepare(QStringLiteral("SELECT id_juego, SUM(IF(id_juego = 3, monto, tablas)) FROM (%1) b WHERE taquilla LIKE "
+                             "'taq%' GROUP BY carrera, caballo, grupo, id_juego, id_moneda")
+                  .arg(kBoletosDelDia));
+    q.addBindValue(d.hoy);
     q.addBindValue(d.hoy);
     if (!q.exec()) throw ErrorBD(q.lastError().text());
     while (q.next()) {
@@ -928,8 +1048,10 @@ Comparacion Verificar(const QSqlDatabase& admin, const Parametros& par, const Di
     QSqlQuery q(admin);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT numero, nu_boleto, taquilla, grupo, fecha, carrera, caballo, tablas, estatus, "
-                             "id_juego, id_moneda, monto, cobrado, llave1, llave2, llave3 FROM ma_principal "
-                             "WHERE fecha = ? AND taquilla LIKE 'taq%'"));
+                             "id_juego, id_moneda, monto, cobrado, llave1, llave2, llave3, archivado FROM (%1) b "
+                             "WHERE taquilla LIKE 'taq%'")
+                  .arg(kBoletosDelDia));
+    q.addBindValue(d.hoy);
     q.addBindValue(d.hoy);
     if (!q.exec()) throw ErrorBD(q.lastError().text());
     while (q.next()) {
@@ -945,7 +1067,9 @@ Comparacion Verificar(const QSqlDatabase& admin, const Parametros& par, const Di
       b.llave1 = f.llave1;
       b.llave2 = f.llave2;
       b.llave3 = f.llave3;
-      f.entero = f.codigo == CodigoBoleto(f.juego, f.fecha, f.numero) && !LlaveAlterada(b, f.grupo);
+      // The archive numbers its rows anew: an archived ticket's code keeps its first serial.
+      const bool archivado = q.value(16).toInt() == 1;
+      f.entero = (archivado || f.codigo == CodigoBoleto(f.juego, f.fecha, f.numero)) && !LlaveAlterada(b, f.grupo);
       if (!f.entero) ++v.medios;
       const int t = f.taquilla.mid(3).toInt() - 1;
       if (t >= 0 && t < kVentanas) porTaquilla[size_t(t)].push_back(f);
@@ -1059,6 +1183,8 @@ Comparacion Verificar(const QSqlDatabase& admin, const Parametros& par, const Di
             "ON p.fecha = g.fecha AND p.grupo = g.grupo AND p.id_juego = g.id_juego AND p.id_moneda = g.id_moneda")))
       throw ErrorBD(q.lastError().text());
     while (q.next()) {
+      // The rows the office's archive made today hold today's own totals.
+      if (!d.totalesAntes.contains(q.value(0).toULongLong())) continue;
       const Dia::Totales antes = d.totalesAntes.value(q.value(0).toULongLong());
       const qint64 pagado = Centimos(q.value(4).toDouble());
       if (Centimos(q.value(1).toDouble() - antes.premios) != pagado || Centimos(antes.saldo - q.value(2).toDouble()) != pagado ||
@@ -1194,6 +1320,9 @@ int Correr(const Parametros& par) {
   }
   // The day lasts until the windows have had a while on the last server (node) that came back.
   const double hasta = std::max<double>(par.segundos, caidas.empty() ? 0.0 : caidas.back().vuelta + 10);
+  // Its last seconds: the office archives the day and turns it while the windows sell.
+  while (c.Segundos() < hasta - 3 && !c.abandonar) Dormir(100);
+  c.soloVenta = true;
   while (c.Segundos() < hasta && !c.abandonar) Dormir(100);
   c.fin = true;
   for (auto& h : hilos) h.join();
@@ -1251,6 +1380,8 @@ int Correr(const Parametros& par) {
   }
   std::printf("day invariants overrun=%lld double_paid=%d half_tickets=%d totals_mismatch=%d\n", v.excedido, v.doblePago,
               v.medios, v.totalesMal);
+  std::printf("day office sold_after_close=%d unmarked_winners=%d unrefunded_withdrawn=%d outside_day=%d\n",
+              v.vendidosTrasCierre, v.ganadoresSinMarcar, v.retiradosSinDevolver, v.fueraDelDia);
   if (par.caos)
     std::printf("chaos kills=%d cuts=%d told_sold=%d stored=%d lost=%d phantom=%d half_tickets=%d double_paid=%d "
                 "told_paid=%d paid=%d\n",
@@ -1263,9 +1394,10 @@ int Correr(const Parametros& par) {
       t.diario.begin(), t.diario.end(), [](const Asiento& a) { return a.tipo == Asiento::Vendido || a.tipo == Asiento::NoVendido; }));
   std::fprintf(stderr,
                "  %.0f s, %d races closed and resulted (%d withdrawals, %d dead heats, %d value changes), "
-               "%d windows, think %.0f ms\n",
+               "%d windows, think %.0f ms; day %s\n",
                duracion, administracion.carrerasCerradas, administracion.retiros, administracion.empates,
-               administracion.cambiosDeValor, kVentanas, par.pensarMs);
+               administracion.cambiosDeValor, kVentanas, par.pensarMs,
+               administracion.diaCambiado ? "archived and turned" : "not turned");
   std::fprintf(stderr,
                "  plays=%d sold=%d failed=%d uncertain=%d (stored %d); checks failed=%d; payments failed=%d "
                "uncertain=%d (paid %d); paid tickets handed back and refused=%d; console/display failures=%d; "
@@ -1315,6 +1447,14 @@ int Correr(const Parametros& par) {
   if (v.doblePago) falla(QStringLiteral("%1 payments beyond the first of a ticket").arg(v.doblePago));
   if (v.medios) falla(QStringLiteral("%1 tickets without their code or with keys that do not match").arg(v.medios));
   if (v.totalesMal) falla(QStringLiteral("%1 day summaries or totals rows differ from their tickets").arg(v.totalesMal));
+  if (v.vendidosTrasCierre || v.ganadoresSinMarcar || v.retiradosSinDevolver || v.fueraDelDia)
+    falla(QStringLiteral("the office missed tickets: %1 sold after their race closed, %2 winners and %3 on withdrawn "
+                         "horses left in state 0, %4 outside the business day")
+              .arg(v.vendidosTrasCierre)
+              .arg(v.ganadoresSinMarcar)
+              .arg(v.retiradosSinDevolver)
+              .arg(v.fueraDelDia));
+  if (!administracion.diaCambiado && !c.abandonar) falla(QStringLiteral("the office did not turn the day"));
   if (v.perdidos) falla(QStringLiteral("%1 tickets told sold are not stored").arg(v.perdidos));
   if (v.fantasmas) falla(QStringLiteral("%1 tickets stored that no clerk was told were sold").arg(v.fantasmas));
   if (v.pagadosSinDecir || v.dichosSinPagar)

@@ -298,6 +298,10 @@ CREATE TABLE `venta_cupo_pt` (
 -- a day) that every sale of that quota writes inside its transaction. Sales of one quota queue
 -- on it; on a cluster two sales of one quota on two nodes conflict at certification. `boletos`
 -- counts the tickets written through it, for the curious; nothing reads it to decide.
+-- The office writes these rows too (`oficina` counts its transactions through a row): a
+-- transaction that closes or results a race, withdraws a horse, moves a value or turns the day
+-- first writes the rows of every quota of the horses it changes, so that on a cluster it
+-- conflicts at certification with any sale of them on another node.
 CREATE TABLE `cupo_venta` (
   `fecha` DATE NOT NULL,
   `id_carrera` INT UNSIGNED NOT NULL,
@@ -305,6 +309,7 @@ CREATE TABLE `cupo_venta` (
   `id_juego` TINYINT NOT NULL,
   `id_moneda` TINYINT NOT NULL,
   `boletos` INT UNSIGNED NOT NULL DEFAULT 0,
+  `oficina` INT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`fecha`, `id_carrera`, `grupo`, `id_juego`, `id_moneda`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

@@ -86,7 +86,7 @@ const QStringList& ColumnasDeVenta() {
       QStringLiteral("cab_max"),        QStringLiteral("apuesta_max_td"), QStringLiteral("apuesta_max_tf"),
       QStringLiteral("cupo_td_opcion"), QStringLiteral("cupo_tf_opcion"), QStringLiteral("cupo_pt"),
       QStringLiteral("opcioncupopt"),   QStringLiteral("venta_pt"),       QStringLiteral("min_vbs"),
-      QStringLiteral("max_vdls")};
+      QStringLiteral("max_vdls"),       QStringLiteral("multimoneda"),    QStringLiteral("dolar_activado")};
   return columnas;
 }
 

@@ -53,8 +53,8 @@ struct Configuracion {
 // Reads the row; throws ErrorBD when the statement fails.
 Configuracion LeerConfiguracion(const QSqlDatabase& db);
 
-// The columns a sale decides on (the day, the race on sale and whether it is open, the limits
-// and quota options). A sale reads only these again inside its transaction and lays them over
+// The columns a sale decides on (the day, the race on sale and whether it is open, the limits,
+// quota options and currency switches). A sale reads only these again inside its transaction and lays them over
 // the window's snapshot, whose other columns (the texts a ticket prints) are recent enough.
 const QStringList& ColumnasDeVenta();
 // Sets one column in fila and in its typed field, converted as LeerConfiguracion converts it.

@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
+#include "sales/SalesWindowRules.h"
 #include "session/Sesion.h"
 
 namespace velmora {
@@ -13,13 +14,28 @@ const QString kMsgCupoJugador = QStringLiteral("EL MONTO ES MAYOR AL CUPO POR JU
 const QString kMsgDisponible = QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO, DISPONIBLE: ");
 const QString kMsgMayorPermitida = QStringLiteral("LA JUGADA ES MAYOR A LA PERMITIDA");
 
-// The horse's code as a number; an empty code is 0. A code that is no number cannot be
-// stored in the ticket and ends the sale as a failure.
-double Codigo(const QString& texto) {
-  if (texto.trimmed().isEmpty()) return 0;
-  const std::optional<double> c = CodigoPuesto(texto);
-  if (!c) throw ErrorBD(QStringLiteral("el código de Los Puestos del caballo no es un número: ") + texto);
-  return *c;
+// The horse's code as the ticket stores it. The ticket's column holds numbers only: a code the
+// office wrote as text ("1P 2N") has no number and no description, so the play sells with
+// empty texts and the ticket keeps 0, "no known kind", rather than a number the text does not
+// mean. An empty code is 0 too.
+double Codigo(const QString& texto) { return CodigoPuesto(texto).value_or(0); }
+
+// The code the clerk confirmed is still the horse's: the same number, or the same text for a
+// code that is no number.
+bool MismoCodigo(const QString& antes, const QString& ahora) {
+  const std::optional<double> a = CodigoPuesto(antes), b = CodigoPuesto(ahora);
+  if (a && b) return qRound64(*a * 100) == qRound64(*b * 100);
+  if (antes.trimmed().isEmpty() && ahora.trimmed().isEmpty()) return true;
+  return !a && !b && antes == ahora;
+}
+
+// The amount limits of the currency; only the quota option 0 has them.
+std::optional<Rechazo> RechazoPorMonto(const Configuracion& k, int moneda, double monto, const QString& etiqueta) {
+  if (moneda == kMonedaLocal && monto < k.min_vbs)
+    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + etiqueta, Foco::Ninguno);
+  if (moneda == kMonedaSegunda && monto > k.max_vdls)
+    return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN  ") + etiqueta, Foco::Ninguno);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -115,6 +131,8 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
     return Rechazo{{QStringLiteral("Debe seleccionar un juego para poder hacer la venta"),
                     QStringLiteral("Verificación de datos"), Icono::Error},
                    Foco::Ninguno};
+  if (auto m = PermisoVenta(sesion_, kLosPuestos)) return Rechazo{*m, Foco::Ninguno};
+  if (auto r = RechazoPorMoneda(k.multimoneda, k.dolar_activado, e.moneda, e.etiquetaMoneda)) return *r;
   const double carrera = ValorInicial(e.carrera);
   const double caballo = ValorInicial(e.caballo);
   const double monto = ValorInicial(e.monto);
@@ -129,10 +147,7 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
 
   if (opcion == 0) {
-    if (e.moneda == kMonedaLocal && monto < k.min_vbs)
-      return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
-    if (e.moneda == kMonedaSegunda && monto > k.max_vdls)
-      return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN  ") + e.etiquetaMoneda, Foco::Ninguno);
+    if (auto r = RechazoPorMonto(k, e.moneda, monto, e.etiquetaMoneda)) return *r;
     if (monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
     if (auto r = ProbarCupo(monto, l.vendido, h.limite)) return *r;
   } else {
@@ -156,9 +171,9 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
                TextoNumero(monto) + QStringLiteral("  ") + e.etiquetaMoneda;
   // The play sells with empty texts, as it always has; the clerk is at least told why the
   // confirmation does not say what kind of play it is.
-  if (!TextosVenta(p.codigo))
+  if (!TextosVenta(p.codigo) || !CodigoPuesto(h.codigo))
     p.pregunta = QStringLiteral("EL CODIGO DE PUESTOS DEL CABALLO (%1) NO TIENE DESCRIPCION.\r\r")
-                     .arg(CodigoComoTexto(p.codigo)) +
+                     .arg(CodigoPuesto(h.codigo) ? CodigoComoTexto(p.codigo) : h.codigo.trimmed()) +
                  p.pregunta;
   p.titulo = QStringLiteral("¿Los datos están Correctos?");
   p.carrera = k.carrera;
@@ -170,6 +185,7 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
   p.grupo = sesion_.grupo;
   p.idCarrera = h.id;
   p.opcionCupo = opcion;
+  p.etiquetaMoneda = e.etiquetaMoneda;
   p.configuracion = k;
   return p;
 }
@@ -181,7 +197,9 @@ std::optional<BoletoGuardado> VentaPuestos::GuardarSinCambios(const PropuestaPue
   const Configuracion& k = p.configuracion;
   const int opcion = k.opcioncupopt;
   if (k.vacia || k.venta_pt != 1 || k.carrera != p.carrera || p.monto > k.cupo_pt || opcion != p.opcionCupo ||
-      (opcion != 0 && (p.caballo < 0 || p.caballo > 20)))
+      (opcion != 0 && (p.caballo < 0 || p.caballo > 20)) ||
+      RechazoPorMoneda(k.multimoneda, k.dolar_activado, p.moneda, p.etiquetaMoneda) ||
+      (opcion == 0 && RechazoPorMonto(k, p.moneda, p.monto, p.etiquetaMoneda)))
     return std::nullopt;
   // The horse as the check passed it: not withdrawn, still there under the same name, its
   // quota not closed, with the same code, and under the quota table its own limit not below
@@ -211,6 +229,7 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::Confirmar(const P
 
 std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(const PropuestaPuestos& p,
                                                                                 CupoCaballo& cupo) {
+  if (auto m = PermisoVenta(sesion_, kLosPuestos)) return Rechazo{*m, Foco::Ninguno};
   ++sentencias_;
   Transaccion t(db_);
   // A second window selling on the same quota waits here until this ticket is committed, and
@@ -254,10 +273,14 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
   // The ticket must carry the kind of play the clerk confirmed to the customer.
   const double codigo = Codigo(h.codigo);
-  if (qRound64(codigo * 100) != qRound64(p.codigo * 100))
+  if (!MismoCodigo(p.codigoTexto, h.codigo))
     return Rechazo{{QStringLiteral("El codigo de Los Puestos del caballo cambio, debe hacer la jugada de nuevo"),
                     QStringLiteral("Verificación de la Jugada"), Icono::Error},
                    Foco::Monto};
+  // The switches and limits as the office has them now, not as the window loaded them.
+  if (auto r = RechazoPorMoneda(k.multimoneda, k.dolar_activado, p.moneda, p.etiquetaMoneda)) return *r;
+  if (opcion == 0)
+    if (auto r = RechazoPorMonto(k, p.moneda, p.monto, p.etiquetaMoneda)) return *r;
   if (p.monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
   if (opcion != 0 && h.limite < p.monto) return RechazoVerifique(kMsgMayorPermitida, Foco::Caballo);
   if (opcion != 0 && (p.caballo < 0 || p.caballo > 20))

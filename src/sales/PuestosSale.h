@@ -43,6 +43,7 @@ struct PropuestaPuestos {
   QString grupo;
   qulonglong idCarrera = 0;
   int opcionCupo = 0;
+  QString etiquetaMoneda;       // the currency's caption, for the limits' messages
   Configuracion configuracion;  // the snapshot the play was checked on
 };
 

@@ -40,6 +40,14 @@ inline std::optional<Rechazo> RechazoPorCaballo(int retirado, const QString& nom
   return std::nullopt;
 }
 
+// The second currency sells only while both of its switches are on; the window hides it at
+// load, but a window open all day must not go on selling it once the office turns it off.
+inline std::optional<Rechazo> RechazoPorMoneda(int multimoneda, int dolarActivado, int moneda, const QString& etiqueta) {
+  if (moneda == kMonedaLocal) return std::nullopt;
+  if (moneda == kMonedaSegunda && multimoneda != 0 && dolarActivado != 0) return std::nullopt;
+  return RechazoVerifique(QStringLiteral("LA VENTA EN ") + etiqueta + QStringLiteral(" NO ESTA ACTIVADA"), Foco::Ninguno);
+}
+
 // A race no longer on sale when the ticket is about to be written.
 inline Rechazo RechazoCarreraCerrada() {
   return {{QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA"), QStringLiteral("VERIFIQUE LA INFORMACION"), Icono::Error},

@@ -26,6 +26,13 @@ std::optional<Mensaje> PermisoJuego(const Sesion& s, int juego) {
                  Icono::Error};
 }
 
+std::optional<Mensaje> PermisoVenta(const Sesion& s, int juego) {
+  if (juego == kTablaDinamica && s.mostrar_td == 0)
+    return Mensaje{QStringLiteral(" No tiene permiso para este juego"),
+                   QStringLiteral("Llamar administracion si desea activarlo"), Icono::Error};
+  return PermisoJuego(s, juego);
+}
+
 EstadoCarrera LeerEstadoCarrera(const Configuracion& k) {
   EstadoCarrera e;
   e.abierta = k.modificar == kCarreraAbierta;

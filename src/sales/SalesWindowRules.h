@@ -27,6 +27,9 @@ PresentacionJuego Presentacion(int juego, bool porMenu = false);
 
 // Tabla Fija and Los Puestos need the group's switch at exactly 1; Tabla Dinámica has no check.
 std::optional<Mensaje> PermisoJuego(const Sesion& s, int juego);
+// Whether the group may sell the game at all, as the sale itself decides it whatever the
+// window shows: Tabla Dinámica unless its switch is 0, the others only at exactly 1.
+std::optional<Mensaje> PermisoVenta(const Sesion& s, int juego);
 
 struct EstadoCarrera {
   bool abierta = false;

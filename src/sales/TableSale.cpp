@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
+#include "sales/SalesWindowRules.h"
 #include "session/Sesion.h"
 
 namespace velmora {
@@ -19,6 +20,15 @@ double MaximoPorBoleto(const Sesion& s, const Configuracion& k, int juego) {
 
 int OpcionCupo(const Configuracion& k, int juego) {
   return juego == kTablaDinamica ? k.cupo_td_opcion : k.cupo_tf_opcion;
+}
+
+// The amount limits of the currency: a minimum in bolívares, a maximum in dollars.
+std::optional<Rechazo> RechazoPorMonto(const Configuracion& k, int moneda, double monto, const QString& etiqueta) {
+  if (moneda == kMonedaLocal && monto < k.min_vbs)
+    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + etiqueta, Foco::Ninguno);
+  if (moneda == kMonedaSegunda && monto > k.max_vdls)
+    return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN ") + etiqueta, Foco::Ninguno);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -122,6 +132,8 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
     return Rechazo{{QStringLiteral("Debe seleccionar un juego para poder hacer la venta"),
                     QStringLiteral("Verificación de datos"), Icono::Error},
                    Foco::Ninguno};
+  if (auto m = PermisoVenta(sesion_, e.juego)) return Rechazo{*m, Foco::Ninguno};
+  if (auto r = RechazoPorMoneda(k.multimoneda, k.dolar_activado, e.moneda, e.etiquetaMoneda)) return *r;
   const double carrera = ValorInicial(e.carrera);
   const double caballo = ValorInicial(e.caballo);
   const double tablas = ValorInicial(e.tablas);
@@ -135,6 +147,9 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   const Lectura l = LeerJugada(k, nCaballo, e.juego, e.moneda, opcion);
   const Caballo& h = l.caballo;
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
+  // A horse the office has not valued yet would sell tickets that cost nothing.
+  if (h.valor <= 0)
+    return RechazoVerifique(QStringLiteral("EL CABALLO NO TIENE VALOR PARA ESTE JUEGO, NO SE PUEDE VENDER"), Foco::Caballo);
 
   // Tables above any sane count are refused by the limits below before they become a number.
   const int nTablas = tablas > 1e9 ? 1000000000 : static_cast<int>(tablas);
@@ -150,10 +165,7 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   if (nTablas == 0) return RechazoVerifique(QStringLiteral("DEBE INGRESAR UN Nº DE TABLAS"), Foco::Monto);
 
   const double monto = h.valor * nTablas;
-  if (e.moneda == kMonedaLocal && monto < k.min_vbs)
-    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
-  if (e.moneda == kMonedaSegunda && monto > k.max_vdls)
-    return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN ") + e.etiquetaMoneda, Foco::Ninguno);
+  if (auto r = RechazoPorMonto(k, e.moneda, monto, e.etiquetaMoneda)) return *r;
 
   PropuestaTabla p;
   const QString cr = QStringLiteral("\r");
@@ -174,6 +186,7 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   p.grupo = sesion_.grupo;
   p.idCarrera = h.id;
   p.opcionCupo = opcion;
+  p.etiquetaMoneda = e.etiquetaMoneda;
   p.configuracion = k;
   return p;
 }
@@ -185,7 +198,9 @@ std::optional<BoletoGuardado> VentaTabla::GuardarSinCambios(const PropuestaTabla
   const Configuracion& k = p.configuracion;
   const int opcion = OpcionCupo(k, p.juego);
   if (k.vacia || k.modificar == 0 || k.carrera != p.carrera || p.tablas > MaximoPorBoleto(sesion_, k, p.juego) ||
-      opcion != p.opcionCupo || (opcion != 0 && (p.caballo < 0 || p.caballo > 20)))
+      opcion != p.opcionCupo || (opcion != 0 && (p.caballo < 0 || p.caballo > 20)) || p.valor <= 0 ||
+      RechazoPorMoneda(k.multimoneda, k.dolar_activado, p.moneda, p.etiquetaMoneda) ||
+      RechazoPorMonto(k, p.moneda, p.monto, p.etiquetaMoneda))
     return std::nullopt;
   // The horse as the check passed it: not withdrawn, still there under the same name, its
   // quota not closed, at the same value.
@@ -207,6 +222,7 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::Confirmar(const Pro
 }
 
 std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(const PropuestaTabla& p, CupoCaballo& cupo) {
+  if (auto m = PermisoVenta(sesion_, p.juego)) return Rechazo{*m, Foco::Ninguno};
   ++sentencias_;
   Transaccion t(db_);
   // Whatever is refused from here on ends with the transaction's rollback.
@@ -273,8 +289,11 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
   if (k.vacia || k.modificar == 0 || k.carrera != p.carrera || k.fecha != p.configuracion.fecha)
     return RechazoCarreraCerrada();
 
+  // The switches and limits as the office has them now, not as the window loaded them.
+  if (auto r = RechazoPorMoneda(k.multimoneda, k.dolar_activado, p.moneda, p.etiquetaMoneda)) return *r;
   const double maximo = MaximoPorBoleto(sesion_, k, p.juego);
   if (p.tablas > maximo) return RechazoVerifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
+  if (auto r = RechazoPorMonto(k, p.moneda, p.monto, p.etiquetaMoneda)) return *r;
 
   sentencias_ += 1;
   auto boleto = GuardarBoletoDentroDelCupo(db_, v.jugada, Cuota(p.caballo, h.limite, opcion, cupo));

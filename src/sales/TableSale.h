@@ -43,6 +43,7 @@ struct PropuestaTabla {
   QString grupo;
   qulonglong idCarrera = 0;  // the horse row the clerk confirmed
   int opcionCupo = 0;
+  QString etiquetaMoneda;       // the currency's caption, for the limits' messages
   Configuracion configuracion;  // the window's snapshot the play was checked on
 };
 

@@ -61,6 +61,11 @@ const QString kFilaDeConfiguracion = QStringLiteral("c.id = (SELECT MIN(id) FROM
 // what the group has sold of this horse, game and currency (a sum not above 0 counting as 0)
 // plus this ticket stays within the quota `cuota` (SQL over `desde`): the last tests and the
 // write are one statement. Values bind in that order: desde's, the conditions', cuota's.
+// The rows of `desde` are read with shared locks: at READ COMMITTED an INSERT ... SELECT
+// would otherwise decide on a snapshot taken before any wait, and the ticket could land after
+// the office's transaction changed what it was decided on. A locking read waits for that
+// transaction and then reads what it committed. The quota sum stays a plain read: the quota's
+// turn already orders the sales that could change it.
 std::optional<BoletoGuardado> GuardarSi(const QSqlDatabase& db, const Jugada& j, MedidaCupo medida, const QString& desde,
                                         const QVariantList& valoresDesde, const QString& condiciones,
                                         const QVariantList& valoresCondiciones, const QString& cuota,
@@ -69,7 +74,7 @@ std::optional<BoletoGuardado> GuardarSi(const QSqlDatabase& db, const Jugada& j,
   Consulta ins(db, QStringLiteral("INSERT INTO `ma_principal` SELECT NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,? FROM %1 "
                                   "WHERE %2(SELECT GREATEST(COALESCE(SUM(%3), 0), 0) FROM ma_principal WHERE "
                                   "caballo = ? AND carrera = ? AND fecha = ? AND grupo = ? AND id_juego = ? AND "
-                                  "id_moneda = ?) + ? <= %4")
+                                  "id_moneda = ?) + ? <= %4 LOCK IN SHARE MODE")
                        .arg(desde, condiciones.isEmpty() ? QString() : condiciones + QStringLiteral(" AND "),
                             tablas ? QStringLiteral("tablas") : QStringLiteral("monto"), cuota));
   ins.Con(Valores(j))
@@ -178,7 +183,7 @@ void LeerParaDecidir(const QSqlDatabase& db, const QString& columnasCaballo, qul
   Consulta q(db, QStringLiteral("SELECT c.id AS id_configuracion, c.") + ColumnasDeVenta().join(QStringLiteral(", c.")) +
                      QStringLiteral(", ") + columnasCaballo +
                      QStringLiteral(" FROM (SELECT 1) AS u LEFT JOIN configuracion AS c ON ") + kFilaDeConfiguracion +
-                     QStringLiteral(" LEFT JOIN carreras AS h ON h.id_carrera = ?"));
+                     QStringLiteral(" LEFT JOIN carreras AS h ON h.id_carrera = ? LOCK IN SHARE MODE"));
   q.Con(idCarrera).Ejecutar();
   if (!q.Siguiente()) throw ErrorBD(QStringLiteral("la lectura de la jugada no devolvió fila"));
   if (q.Valor(QStringLiteral("id_configuracion")).isNull()) {

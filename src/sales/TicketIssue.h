@@ -62,7 +62,9 @@ BoletoGuardado GuardarBoleto(const QSqlDatabase& db, const Jugada& j);
 void TomarTurnoDeCupo(const QSqlDatabase& db, const QDate& fecha, qulonglong idCarrera, const QString& grupo, int juego,
                       int moneda);
 
-// What a sale decides on once it holds the quota's turn, in one statement: the settings of
+// What a sale decides on once it holds the quota's turn, in one locking read (the rows stay
+// locked until the sale's transaction ends, so the office's changes to them come wholly before
+// or wholly after the ticket): the settings of
 // ColumnasDeVenta, laid over k (k becomes empty when the table has no row), and the horse row
 // idCarrera under the sale's own column list (columnasCaballo, naming the table "h"), which
 // leerCaballo reads from the row; its columns are NULL when the horse row is gone.
@@ -107,7 +109,8 @@ std::optional<BoletoGuardado> GuardarBoletoDentroDelCupo(const QSqlDatabase& db,
 
 // The same, written only while nothing the play was checked on has changed either: the
 // settings row still holds the snapshot k's values of ColumnasDeVenta, and the horse row
-// idCarrera (as "h") meets condicionesCaballo, bound with valoresCaballo. cuota is the quota
+// idCarrera (as "h") meets condicionesCaballo, bound with valoresCaballo. Both rows are read
+// with shared locks held to the end of the transaction. cuota is the quota
 // as SQL over "h", or "?" bound with valoresCuota. When anything differs nothing is written,
 // and the caller reads again what it decides on to tell the clerk why. Throws ErrorBD.
 std::optional<BoletoGuardado> GuardarBoletoSiNadaCambio(const QSqlDatabase& db, const Jugada& j, const Configuracion& k,

@@ -42,7 +42,7 @@ const char* const kColumnas[][2] = {
     {"venta_cupo_tf", "ch id_moneda cab1 cab9 cab18"},
     {"venta_cupo_pt", "ch id_moneda cab1 cab9 cab18"},
     {"tipo_puestos", "id_ref tipop"},
-    {"cupo_venta", "fecha id_carrera grupo id_juego id_moneda boletos"},
+    {"cupo_venta", "fecha id_carrera grupo id_juego id_moneda boletos oficina"},
     {"monedas", "moneda"},
     {"juegos", "id_juego juego"},
 };

@@ -140,3 +140,54 @@ TEST_F(VentaEnCluster, ATicketSoldOnOneNodeIsFoundAtOnceOnAnother) {
     EXPECT_EQ(ver.fila->nuBoleto, h.boleto.nuBoleto);
   }
 }
+
+TEST_F(VentaEnCluster, TheOfficeOnAnotherNodeNeverMissesATicketOfTheRaceItCloses) {
+  // Locks do not cross nodes: the office's transaction on one node cannot make a sale on
+  // another wait. What orders them is a row both write: the office's first statement writes the
+  // quota rows of every horse it changes, so a sale that commits meanwhile on another node
+  // conflicts with it, and the office's transaction runs again, seeing the ticket.
+  const QString cupos = QStringLiteral(
+      "INSERT INTO cupo_venta (fecha, id_carrera, grupo, id_juego, id_moneda, oficina) SELECT h.fecha, h.id_carrera, "
+      "g.grupo, j.seq, m.seq, 1 FROM carreras h JOIN grupos g JOIN seq_1_to_3 j JOIN seq_1_to_2 m WHERE h.fecha = ? AND "
+      "h.carrera = 1 ON DUPLICATE KEY UPDATE oficina = oficina + 1");
+  auto cerrarYResultar = [&](const QSqlDatabase& db, Transaccion& t) {
+    EjecutarSql(db, cupos, {kDia});
+    EjecutarSql(db, QStringLiteral("UPDATE configuracion SET modificar = 0, venta_pt = 0"));
+    EjecutarSql(db, QStringLiteral("UPDATE ma_principal SET estatus = 1, cobrado = 100 WHERE carrera = 1 AND caballo = 3 "
+                                   "AND estatus = 0"));
+    t.Confirmar();
+  };
+  QSqlDatabase ventana = Nodo(0), oficina = Nodo(1);
+  CupoCaballo cupo{};
+  VentaTabla v(ventana, sesion, reloj);
+  auto p = v.Revisar({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2"), kTablaDinamica, 1,
+                      QStringLiteral("BS")},
+                     LeerConfiguracion(ventana), cupo);
+  ASSERT_TRUE(std::holds_alternative<PropuestaTabla>(p));
+  bool conflicto = false;
+  {
+    // The office has closed the race and marked its winners, and not yet committed, when the
+    // sale commits on the other node.
+    Transaccion t(oficina);
+    EjecutarSql(oficina, cupos, {kDia});
+    EjecutarSql(oficina, QStringLiteral("UPDATE configuracion SET modificar = 0, venta_pt = 0"));
+    const auto r = v.Confirmar(std::get<PropuestaTabla>(p), cupo);
+    ASSERT_TRUE(std::holds_alternative<VentaHecha>(r));
+    try {
+      EjecutarSql(oficina, QStringLiteral("UPDATE ma_principal SET estatus = 1, cobrado = 100 WHERE carrera = 1 AND "
+                                          "caballo = 3 AND estatus = 0"));
+      t.Confirmar();
+    } catch (const ErrorBD& e) {
+      conflicto = EsReintentable(e);
+      EXPECT_TRUE(conflicto) << e.Texto().toStdString();
+    }
+  }
+  EXPECT_TRUE(conflicto) << "the office committed without seeing the ticket sold meanwhile";
+  // Run again, as the office runs a refused transaction, it marks the ticket.
+  ConReintento([&] {
+    Transaccion t(oficina);
+    cerrarYResultar(oficina, t);
+  });
+  EXPECT_EQ(ValorUnico(Nodo(2), QStringLiteral("SELECT COUNT(*) FROM ma_principal WHERE caballo = 3 AND estatus = 0")).toInt(),
+            0);
+}

@@ -70,6 +70,10 @@ TEST_F(VentaPuestosTest, RefusalsInTheirOrderWithMessageTitleAndFocus) {
   const char* V = "VERIFIQUE E INTENTE DE NUEVO";
   const CasoRechazo casos[] = {
       {"no game", {}, "1", "100", 1, "1", 0, "Debe seleccionar un juego para poder hacer la venta", "Verificación de datos", Foco::Ninguno},
+      {"group may not sell Los Puestos", [](VentaPuestosTest& t) { t.sesion.mostrar_pt = 0; }, "3", "100", 1, "1", 3,
+       " No tiene permiso para este juego", "Llamar administracion si desea activarlo", Foco::Ninguno},
+      {"dollars switched off", sql("UPDATE configuracion SET dolar_activado = 0"), "3", "100", 2, "1", 3,
+       "LA VENTA EN $ NO ESTA ACTIVADA", V, Foco::Ninguno},
       {"horse above cab_max", {}, "15", "100", 1, "1", 3, "EL NUMERO DE CABALLO NO ES VALIDO", V, Foco::Caballo},
       {"race not on sale", {}, "1", "100", 1, "2", 3, "EL NUMERO DE CARRERA NO ESTA PERMITIDO PARA LA VENTA", V, Foco::Carrera},
       {"withdrawn in this game and currency", sql("UPDATE carreras SET retirado_pt = 1 WHERE nu_caballo = 3"), "3", "100", 1,
@@ -162,6 +166,34 @@ TEST_F(VentaPuestosTest, TheConfirmationNamesTheKindOfPlay) {
     EXPECT_EQ(std::get<PropuestaPuestos>(r).pregunta, QString::fromUtf8(c.pregunta));
     EXPECT_EQ(std::get<PropuestaPuestos>(r).titulo, QStringLiteral("¿Los datos están Correctos?"));
   }
+}
+
+TEST_F(VentaPuestosTest, ACodeThatIsNoNumberSellsWithEmptyTextsAndStoresNoKind) {
+  // The office may write a code as text: the play is confirmed and sold without a description,
+  // and the ticket's numeric column keeps 0, no known kind.
+  Sql(QStringLiteral("UPDATE carreras SET puesto = '1P 2N' WHERE nu_caballo = 3"));
+  const auto p = Revisar(QStringLiteral("3"), QStringLiteral("100"));
+  ASSERT_TRUE(std::holds_alternative<PropuestaPuestos>(p)) << std::get<Rechazo>(p).mensaje.texto.toStdString();
+  EXPECT_EQ(std::get<PropuestaPuestos>(p).pregunta,
+            QStringLiteral("EL CODIGO DE PUESTOS DEL CABALLO (1P 2N) NO TIENE DESCRIPCION.\r\r        AL CAB: 3    POR: 100  BS"));
+  for (const bool cambiaAntes : {false, true}) {
+    SCOPED_TRACE(cambiaAntes ? "checked again after a change" : "written as checked");
+    const auto r = Vender(QStringLiteral("3"), QStringLiteral("100"), 1, [&] {
+      if (cambiaAntes) Sql(QStringLiteral("UPDATE carreras SET caballo = 'RAYO' WHERE nu_caballo = 3"));
+    });
+    ASSERT_TRUE(std::holds_alternative<VentaHecha>(r)) << std::get<Rechazo>(r).mensaje.texto.toStdString();
+    EXPECT_EQ(std::get<VentaHecha>(r).puestoCorto, QString());
+    EXPECT_DOUBLE_EQ(ValorUnico(Db(), QStringLiteral("SELECT puesto FROM ma_principal WHERE numero = ?"),
+                                {std::get<VentaHecha>(r).boleto.numero})
+                         .toDouble(),
+                     0);
+  }
+  // Its text changed to another one during the question: the play is made again.
+  const auto r = Vender(QStringLiteral("3"), QStringLiteral("100"), 1,
+                        [&] { Sql(QStringLiteral("UPDATE carreras SET puesto = '2P 2N' WHERE nu_caballo = 3")); });
+  ASSERT_TRUE(std::holds_alternative<Rechazo>(r));
+  EXPECT_EQ(std::get<Rechazo>(r).mensaje.texto,
+            QStringLiteral("El codigo de Los Puestos del caballo cambio, debe hacer la jugada de nuevo"));
 }
 
 TEST_F(VentaPuestosTest, EachCurrencyStoresOneCompleteKeyedRow) {
