@@ -30,12 +30,9 @@ bool MismoCodigo(const QString& antes, const QString& ahora) {
 }
 
 // The amount limits of the currency; only the quota option 0 has them.
-std::optional<Rechazo> RechazoPorMonto(const Configuracion& k, int moneda, double monto, const QString& etiqueta) {
-  if (moneda == kMonedaLocal && monto < k.min_vbs)
-    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + etiqueta, Foco::Ninguno);
-  if (moneda == kMonedaSegunda && monto > k.max_vdls)
-    return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN  ") + etiqueta, Foco::Ninguno);
-  return std::nullopt;
+std::optional<Rechazo> LimitesDeMonto(const Configuracion& k, int moneda, double monto, const QString& etiqueta) {
+  return RechazoPorMonto(k.min_vbs, k.max_vdls, moneda, monto,
+                         QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN  "), etiqueta);
 }
 
 }  // namespace
@@ -147,7 +144,7 @@ std::variant<Rechazo, PropuestaPuestos> VentaPuestos::Revisar(const EntradaPuest
   if (auto r = RechazoPorCaballo(h.retirado, h.nombre, h.estado)) return *r;
 
   if (opcion == 0) {
-    if (auto r = RechazoPorMonto(k, e.moneda, monto, e.etiquetaMoneda)) return *r;
+    if (auto r = LimitesDeMonto(k, e.moneda, monto, e.etiquetaMoneda)) return *r;
     if (monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
     if (auto r = ProbarCupo(monto, l.vendido, h.limite)) return *r;
   } else {
@@ -199,7 +196,7 @@ std::optional<BoletoGuardado> VentaPuestos::GuardarSinCambios(const PropuestaPue
   if (k.vacia || k.venta_pt != 1 || k.carrera != p.carrera || p.monto > k.cupo_pt || opcion != p.opcionCupo ||
       (opcion != 0 && (p.caballo < 0 || p.caballo > 20)) ||
       RechazoPorMoneda(k.multimoneda, k.dolar_activado, p.moneda, p.etiquetaMoneda) ||
-      (opcion == 0 && RechazoPorMonto(k, p.moneda, p.monto, p.etiquetaMoneda)))
+      (opcion == 0 && LimitesDeMonto(k, p.moneda, p.monto, p.etiquetaMoneda)))
     return std::nullopt;
   // The horse as the check passed it: not withdrawn, still there under the same name, its
   // quota not closed, with the same code, and under the quota table its own limit not below
@@ -280,7 +277,7 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaPuestos::IntentoConfirmar(
   // The switches and limits as the office has them now, not as the window loaded them.
   if (auto r = RechazoPorMoneda(k.multimoneda, k.dolar_activado, p.moneda, p.etiquetaMoneda)) return *r;
   if (opcion == 0)
-    if (auto r = RechazoPorMonto(k, p.moneda, p.monto, p.etiquetaMoneda)) return *r;
+    if (auto r = LimitesDeMonto(k, p.moneda, p.monto, p.etiquetaMoneda)) return *r;
   if (p.monto > k.cupo_pt) return RechazoVerifique(kMsgCupoJugador, Foco::Monto);
   if (opcion != 0 && h.limite < p.monto) return RechazoVerifique(kMsgMayorPermitida, Foco::Caballo);
   if (opcion != 0 && (p.caballo < 0 || p.caballo > 20))

@@ -48,6 +48,16 @@ inline std::optional<Rechazo> RechazoPorMoneda(int multimoneda, int dolarActivad
   return RechazoVerifique(QStringLiteral("LA VENTA EN ") + etiqueta + QStringLiteral(" NO ESTA ACTIVADA"), Foco::Ninguno);
 }
 
+// The amount limits of the currency: a minimum in bolívares, a maximum in dollars. The two
+// sales word the maximum apart (Los Puestos with two blanks before the currency).
+inline std::optional<Rechazo> RechazoPorMonto(double minimoLocal, double maximoSegunda, int moneda, double monto,
+                                              const QString& textoMayor, const QString& etiqueta) {
+  if (moneda == kMonedaLocal && monto < minimoLocal)
+    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + etiqueta, Foco::Ninguno);
+  if (moneda == kMonedaSegunda && monto > maximoSegunda) return RechazoVerifique(textoMayor + etiqueta, Foco::Ninguno);
+  return std::nullopt;
+}
+
 // A race no longer on sale when the ticket is about to be written.
 inline Rechazo RechazoCarreraCerrada() {
   return {{QStringLiteral("LA CARRERA SE ENCUENTRA CERRADA"), QStringLiteral("VERIFIQUE LA INFORMACION"), Icono::Error},

@@ -22,13 +22,10 @@ int OpcionCupo(const Configuracion& k, int juego) {
   return juego == kTablaDinamica ? k.cupo_td_opcion : k.cupo_tf_opcion;
 }
 
-// The amount limits of the currency: a minimum in bolívares, a maximum in dollars.
-std::optional<Rechazo> RechazoPorMonto(const Configuracion& k, int moneda, double monto, const QString& etiqueta) {
-  if (moneda == kMonedaLocal && monto < k.min_vbs)
-    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + etiqueta, Foco::Ninguno);
-  if (moneda == kMonedaSegunda && monto > k.max_vdls)
-    return RechazoVerifique(QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN ") + etiqueta, Foco::Ninguno);
-  return std::nullopt;
+// The amount limits of the currency.
+std::optional<Rechazo> LimitesDeMonto(const Configuracion& k, int moneda, double monto, const QString& etiqueta) {
+  return RechazoPorMonto(k.min_vbs, k.max_vdls, moneda, monto,
+                         QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN "), etiqueta);
 }
 
 }  // namespace
@@ -165,7 +162,7 @@ std::variant<Rechazo, PropuestaTabla> VentaTabla::Revisar(const EntradaTabla& e,
   if (nTablas == 0) return RechazoVerifique(QStringLiteral("DEBE INGRESAR UN Nº DE TABLAS"), Foco::Monto);
 
   const double monto = h.valor * nTablas;
-  if (auto r = RechazoPorMonto(k, e.moneda, monto, e.etiquetaMoneda)) return *r;
+  if (auto r = LimitesDeMonto(k, e.moneda, monto, e.etiquetaMoneda)) return *r;
 
   PropuestaTabla p;
   const QString cr = QStringLiteral("\r");
@@ -200,7 +197,7 @@ std::optional<BoletoGuardado> VentaTabla::GuardarSinCambios(const PropuestaTabla
   if (k.vacia || k.modificar == 0 || k.carrera != p.carrera || p.tablas > MaximoPorBoleto(sesion_, k, p.juego) ||
       opcion != p.opcionCupo || (opcion != 0 && (p.caballo < 0 || p.caballo > 20)) || p.valor <= 0 ||
       RechazoPorMoneda(k.multimoneda, k.dolar_activado, p.moneda, p.etiquetaMoneda) ||
-      RechazoPorMonto(k, p.moneda, p.monto, p.etiquetaMoneda))
+      LimitesDeMonto(k, p.moneda, p.monto, p.etiquetaMoneda))
     return std::nullopt;
   // The horse as the check passed it: not withdrawn, still there under the same name, its
   // quota not closed, at the same value.
@@ -293,7 +290,7 @@ std::variant<Rechazo, VentaHecha, VentaIncierta> VentaTabla::IntentoConfirmar(co
   if (auto r = RechazoPorMoneda(k.multimoneda, k.dolar_activado, p.moneda, p.etiquetaMoneda)) return *r;
   const double maximo = MaximoPorBoleto(sesion_, k, p.juego);
   if (p.tablas > maximo) return RechazoVerifique(kMayorPermitido + TextoNumero(maximo), Foco::Monto);
-  if (auto r = RechazoPorMonto(k, p.moneda, p.monto, p.etiquetaMoneda)) return *r;
+  if (auto r = LimitesDeMonto(k, p.moneda, p.monto, p.etiquetaMoneda)) return *r;
 
   sentencias_ += 1;
   auto boleto = GuardarBoletoDentroDelCupo(db_, v.jugada, Cuota(p.caballo, h.limite, opcion, cupo));
