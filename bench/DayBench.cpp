@@ -718,11 +718,16 @@ struct ResultadoAdministracion {
   bool diaCambiado = false;
 };
 
+// The office writes the quota rows first (what a cluster needs); without them, on one server,
+// only the sale's locking reads keep it ordered against the sales.
+bool gOficinaConCupos = true;
+
 // The office's transactions each begin with the rows of every quota of the horses they change
 // (what each sale of them writes first), so that on a cluster they conflict at certification
 // with a sale of those horses on another node; then the settings and horse rows, which a sale
 // reads with locks; only then the tickets, which by then hold every sale ordered before.
 void TocarCupos(const QSqlDatabase& db, const QDate& dia, int carrera = 0, int caballo = 0) {
+  if (!gOficinaConCupos) return;
   EjecutarSql(db,
               QStringLiteral("INSERT INTO cupo_venta (fecha, id_carrera, grupo, id_juego, id_moneda, oficina) "
                              "SELECT h.fecha, h.id_carrera, g.grupo, j.seq, m.seq, 1 FROM carreras h JOIN grupos g "
@@ -1520,6 +1525,10 @@ int main(int argc, char** argv) {
   const auto clusterDir = opcion("cluster-dir", "A cluster started with scripts/cluster: the day runs on its nodes "
                                  "(its hosts file) instead of --host/--port, and chaos kills one node at a time.",
                                  "dir", QString());
+  const QCommandLineOption sinCupos(QStringLiteral("office-without-quota-rows"),
+                                    QStringLiteral("The office writes no quota rows: on one server the sale's locking "
+                                                   "reads alone order it against the office."));
+  opciones.addOption(sinCupos);
   const auto clusterScript = opcion("cluster-script", "scripts/cluster, to bring a killed node back (chaos).", "file",
                                     QStringLiteral(VELMORA_SOURCE_DIR "/scripts/cluster"));
   opciones.process(app);
@@ -1537,6 +1546,7 @@ int main(int argc, char** argv) {
   par.cupoTablas = opciones.isSet(quotaTables) ? opciones.value(quotaTables).toInt() : 3 * par.segundosCarrera;
   par.cupoDinero = opciones.isSet(quotaMoney) ? opciones.value(quotaMoney).toInt() : 30 * par.segundosCarrera;
   par.caos = opciones.isSet(chaos);
+  gOficinaConCupos = !opciones.isSet(sinCupos);
   par.caidas = opciones.value(kills).toInt();
   par.probabilidadCorte = opciones.value(cut).toDouble();
   par.dirServidor = opciones.value(serverDir);
