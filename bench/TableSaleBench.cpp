@@ -721,5 +721,7 @@ int main(int argc, char** argv) {
     }
   }
   CerrarConexion(QStringLiteral("bench_admin"));
+  // Every window's connection keeps a bounded set of statements prepared on the server.
+  std::printf("prepared max_per_connection=%d\n", PreparadasPorConexionMaximo());
   return sano ? 0 : 1;
 }

@@ -313,6 +313,27 @@ CREATE TABLE `cupo_venta` (
   PRIMARY KEY (`fecha`, `id_carrera`, `grupo`, `id_juego`, `id_moneda`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The terminal's own: what a window did that the office must put right by hand, written in
+-- the same transaction as the deed. Today one kind: 'PAGO_SIN_TOTALES', an archived ticket
+-- paid while its sale day, group, game and currency had no ventas_general row, so that day's
+-- pending total still counts it; the office enters `monto` on that row and sets `atendida`.
+CREATE TABLE `incidencia_terminal` (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `registrada` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  `fecha` DATE NOT NULL,
+  `taquilla` VARCHAR(45) NOT NULL DEFAULT '',
+  `grupo` VARCHAR(45) NOT NULL DEFAULT '',
+  `tipo` VARCHAR(30) NOT NULL,
+  `nu_boleto` VARCHAR(25) NOT NULL DEFAULT '',
+  `fecha_boleto` DATE NULL,
+  `id_juego` TINYINT NOT NULL DEFAULT 0,
+  `id_moneda` TINYINT NOT NULL DEFAULT 1,
+  `monto` DECIMAL(14,2) NOT NULL DEFAULT 0,
+  `atendida` TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`id`),
+  KEY `ix_incidencia_pendiente` (`atendida`, `fecha`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE `tipo_puestos` (
   `id_ref` DECIMAL(10,2) NOT NULL,
   `tipop` VARCHAR(45) NOT NULL DEFAULT '',

@@ -207,7 +207,8 @@ void CrearBDLocal(const DatosServidor& local, int variante, const QString& ipSec
 void BorrarBDLocal(const DatosServidor& local) {
   const QString nombre = NombreSeguro(local);
   QSqlDatabase servidor = Abrir(kConexionServidorLocal, local, QString());
-  Ejecutar(servidor, QStringLiteral("drop DATABASE `%1`;").arg(nombre));
+  // Gone already is as good as dropped: the re-creation that follows must not stop here.
+  Ejecutar(servidor, QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(nombre));
   OlvidarSentencias(kConexionServidorLocal);
   servidor.close();
 }
@@ -247,14 +248,10 @@ void AvisarFallo(Prompter& p, const QString& que, const ErrorBD& e) {
 
 }  // namespace
 
-SolicitudBDLocal PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QString& ipSecundaria,
-                                          const QString& archivoEstado) {
-  if (YaRehusado(archivoEstado)) return SolicitudBDLocal::YaRehusada;
-  if (!p.PreguntarSi(QStringLiteral("Este Usuario Requiere crear las credenciales para los reportes desea hacerlo? "),
-                     QStringLiteral("Confirmar Requerimiento"))) {
-    RecordarRehuso(archivoEstado);
-    return SolicitudBDLocal::NoCreada;
-  }
+namespace {
+
+// The access code, then the creation it names, as the prompt and its later offer both ask.
+SolicitudBDLocal CrearConClave(Prompter& p, const DatosServidor& local, const QString& ipSecundaria) {
   const std::optional<QString> clave = p.Pedir(QStringLiteral("INGRESE LA CLAVE"), QStringLiteral("CONFIRMACION"));
   if (!clave || (*clave != kCodigoCreacion && *clave != kCodigoRecreacion)) return SolicitudBDLocal::NoCreada;
   try {
@@ -275,6 +272,31 @@ SolicitudBDLocal PedirCredencialesLocales(Prompter& p, const DatosServidor& loca
     AvisarFallo(p, QStringLiteral("No se pudo conectar con la base de datos local de reportes."), e);
   }
   return SolicitudBDLocal::Creada;
+}
+
+}  // namespace
+
+SolicitudBDLocal PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QString& ipSecundaria,
+                                          const QString& archivoEstado) {
+  if (YaRehusado(archivoEstado)) return SolicitudBDLocal::YaRehusada;
+  if (!p.PreguntarSi(QStringLiteral("Este Usuario Requiere crear las credenciales para los reportes desea hacerlo? "),
+                     QStringLiteral("Confirmar Requerimiento"))) {
+    RecordarRehuso(archivoEstado);
+    return SolicitudBDLocal::NoCreada;
+  }
+  return CrearConClave(p, local, ipSecundaria);
+}
+
+SolicitudBDLocal OfrecerBDLocalDeNuevo(Prompter& p, const Mensaje& fallo, const DatosServidor& local,
+                                       const QString& ipSecundaria, const QString& archivoEstado) {
+  if (!p.PreguntarSi(fallo.texto + QStringLiteral("\n\n") + kOfertaBDLocal, fallo.titulo))
+    return SolicitudBDLocal::YaRehusada;
+  if (!archivoEstado.isEmpty()) {
+    QSettings s(archivoEstado, QSettings::IniFormat);
+    s.remove(kClaveRehuso);
+    s.sync();
+  }
+  return CrearConClave(p, local, ipSecundaria);
 }
 
 void ComandoBorrarBDLocal(Prompter& p, const DatosServidor& local, const QString& ipSecundaria) {

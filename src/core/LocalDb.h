@@ -7,10 +7,9 @@
 #include <QStringList>
 
 #include "core/InstallSettings.h"
+#include "core/Prompter.h"
 
 namespace velmora {
-
-class Prompter;
 
 inline const QString kCodigoCreacion = QStringLiteral("90817");
 inline const QString kCodigoRecreacion = QStringLiteral("61729");
@@ -40,6 +39,16 @@ enum class SolicitudBDLocal {
 // in the PC's state file (an INI file; empty = nowhere to keep it) and stops later prompts.
 SolicitudBDLocal PedirCredencialesLocales(Prompter& p, const DatosServidor& local, const QString& ipSecundaria,
                                           const QString& archivoEstado);
+
+// What a supervisor is offered at the login when this PC said No before: without the report
+// database no supervisor can enter, so the No must never be the last word.
+inline const QString kOfertaBDLocal = QStringLiteral(
+    "Esta PC rehusó antes crear la base de datos local de reportes, y sin ella un Supervisor no puede ingresar.\n\n"
+    "¿Desea crearla ahora? Se le pedirá la clave de creación.");
+// The login's failure `fallo` followed by that offer; Yes forgets the No and asks for the
+// access code as the prompt does. YaRehusada when the answer is No again.
+SolicitudBDLocal OfrecerBDLocalDeNuevo(Prompter& p, const Mensaje& fallo, const DatosServidor& local,
+                                       const QString& ipSecundaria, const QString& archivoEstado);
 
 // The main window's "Borrar BD Local": confirm, drop, re-create (variant 1), reconnect.
 void ComandoBorrarBDLocal(Prompter& p, const DatosServidor& local, const QString& ipSecundaria);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -33,19 +34,51 @@ namespace {
 
 // Prepared statements of this thread, per connection name and text. A connection that is
 // opened again gets a new generation, so a statement of a closed connection is never reused.
+// Each one holds a statement on the server, which allows max_prepared_stmt_count (16382 by
+// default) in all: a connection keeps only the kPreparadasPorConexion it used last.
 struct Preparada {
   QSqlQuery q;
   QString generacion;
   bool enUso = false;
+  quint64 uso = 0;  // when it was last borrowed, in this thread's count of borrowings
 };
-thread_local std::map<std::pair<QString, QString>, std::unique_ptr<Preparada>> tCache;
+using Clave = std::pair<QString, QString>;
+thread_local std::map<Clave, std::unique_ptr<Preparada>> tCache;
+thread_local quint64 tUsos = 0;
 std::atomic<quint64> gGeneracion{0};
+std::atomic<int> gMaximoPorConexion{0};
 
 QString Generacion(const QSqlDatabase& db) {
   return db.driver() ? db.driver()->property("velmora_generacion").toString() : QString();
 }
 
+// Makes room for one more statement of a connection: closes its least recently used idle
+// statements until fewer than `limite` remain. Returns how many it keeps.
+int HacerLugar(const QString& conexion, int limite) {
+  std::vector<std::map<Clave, std::unique_ptr<Preparada>>::iterator> propias;
+  for (auto it = tCache.lower_bound({conexion, QString()}); it != tCache.end() && it->first.first == conexion; ++it)
+    if (it->second) propias.push_back(it);
+  std::sort(propias.begin(), propias.end(), [](const auto& a, const auto& b) { return a->second->uso < b->second->uso; });
+  int quedan = static_cast<int>(propias.size());
+  for (auto& it : propias) {
+    if (quedan < limite) break;
+    if (it->second->enUso) continue;
+    tCache.erase(it);  // the QSqlQuery closes its statement on the server
+    --quedan;
+  }
+  return quedan;
+}
+
 }  // namespace
+
+int PreparadasPorConexionMaximo() { return gMaximoPorConexion.load(); }
+
+int PreparadasDe(const QString& conexion) {
+  int n = 0;
+  for (auto it = tCache.lower_bound({conexion, QString()}); it != tCache.end() && it->first.first == conexion; ++it)
+    if (it->second) ++n;
+  return n;
+}
 
 void OlvidarSentencias(const QString& conexion) {
   for (auto it = tCache.begin(); it != tCache.end();) {
@@ -66,23 +99,41 @@ Consulta::Consulta(const QSqlDatabase& db, const QString& sql) : sql_(sql) {
   if (!db.isOpen()) throw ErrorBD(QStringLiteral("no hay conexión con la base de datos [") + sql.simplified() + u']');
   const QString generacion = Generacion(db);
   if (!generacion.isEmpty()) {
-    auto& slot = tCache[{db.connectionName(), sql}];
-    if (slot && !slot->enUso && slot->generacion == generacion) {
-      slot->enUso = true;
-      enUso_ = &slot->enUso;
-      q_ = &slot->q;
+    const Clave clave{db.connectionName(), sql};
+    auto encontrada = tCache.find(clave);
+    if (encontrada != tCache.end() && encontrada->second && !encontrada->second->enUso &&
+        encontrada->second->generacion == generacion) {
+      Preparada& slot = *encontrada->second;
+      slot.enUso = true;
+      slot.uso = ++tUsos;
+      enUso_ = &slot.enUso;
+      q_ = &slot.q;
       return;
     }
-    if (!slot || !slot->enUso) {
+    if (encontrada == tCache.end() || !encontrada->second || !encontrada->second->enUso) {
+      if (encontrada != tCache.end()) tCache.erase(encontrada);
+      const int quedan = HacerLugar(clave.first, kPreparadasPorConexion);
       auto nueva = std::make_unique<Preparada>();
       nueva->q = QSqlQuery(db);
       nueva->q.setForwardOnly(true);
-      if (!nueva->q.prepare(sql)) throw ErrorDe(nueva->q.lastError(), sql, {});
+      if (!nueva->q.prepare(sql)) {
+        ErrorBD e = ErrorDe(nueva->q.lastError(), sql, {});
+        if (e.Codigo() != kDemasiadasPreparadas) throw e;
+        // The server is full of statements: give back this thread's idle ones and try once
+        // more; still full, the caller's transaction is retried later (EsReintentable).
+        for (auto it = tCache.begin(); it != tCache.end();)
+          it = it->second && it->second->enUso ? std::next(it) : tCache.erase(it);
+        if (!nueva->q.prepare(sql)) throw ErrorDe(nueva->q.lastError(), sql, {});
+      }
       nueva->generacion = generacion;
       nueva->enUso = true;
-      slot = std::move(nueva);
-      enUso_ = &slot->enUso;
-      q_ = &slot->q;
+      nueva->uso = ++tUsos;
+      enUso_ = &nueva->enUso;
+      q_ = &nueva->q;
+      tCache[clave] = std::move(nueva);
+      int maximo = gMaximoPorConexion.load();
+      while (quedan + 1 > maximo && !gMaximoPorConexion.compare_exchange_weak(maximo, quedan + 1)) {
+      }
       return;
     }
   }

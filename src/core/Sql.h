@@ -92,9 +92,14 @@ class Transaccion {
 // conflict; any other error, or the last attempt's, goes to the caller. Each retry waits a
 // little longer, so that two windows that keep colliding fall out of step.
 void ConReintento(const std::function<void()>& transaccion, int intentos = 6);
-// A deadlock victim or a lock wait that ran out (1213, 1205): nothing of the transaction was
-// stored, and running it again is the answer.
-inline bool EsReintentable(const ErrorBD& e) { return e.Codigo() == 1213 || e.Codigo() == 1205; }
+// A deadlock victim or a lock wait that ran out (1213, 1205), or no statement could be
+// prepared (1461): nothing of the transaction was stored, and running it again is the answer.
+// The server's whole allowance of prepared statements is taken (1461, max_prepared_stmt_count):
+// other connections give theirs back as they move on, so a later attempt finds room.
+inline constexpr int kDemasiadasPreparadas = 1461;
+inline bool EsReintentable(const ErrorBD& e) {
+  return e.Codigo() == 1213 || e.Codigo() == 1205 || e.Codigo() == kDemasiadasPreparadas;
+}
 // The connection is gone, or its server can no longer serve it: the client lost it (2006,
 // 2013, 2055), could not reach it (2002, 2003), the server killed it or is shutting down
 // (1927, 4031, 1053), or a cluster node left the primary component (1047). Another server of
@@ -112,6 +117,18 @@ inline bool EsConexionPerdida(const ErrorBD& e) {
 // Returns false and leaves the error text in *error when it cannot connect.
 bool AbrirConexion(const QString& nombre, const QString& host, int port, const QString& database,
                    const QString& user, const QString& password, QString* error);
+
+// How many prepared statements a connection keeps on the server at most. The busiest use
+// case, a sale with its check, quota turn, insert and refreshes, runs about a dozen distinct
+// statements, a payment and a check five more, the values panel and the monitor a few each:
+// 32 keeps a window's working set prepared, so a busy counter still pays one round trip per
+// statement; the rarely run ones (reports, settings, the console) are prepared again when they
+// come back. 16382 / 32 = 511 connections before the server's default limit is reached.
+inline constexpr int kPreparadasPorConexion = 32;
+// The most prepared statements any one connection of this process has held at once.
+int PreparadasPorConexionMaximo();
+// How many this thread keeps for a connection now.
+int PreparadasDe(const QString& conexion);
 
 // Drops this thread's prepared statements of a connection (before it closes or goes away).
 void OlvidarSentencias(const QString& conexion);

@@ -9,6 +9,7 @@
 #include "core/Formats.h"
 #include "core/Prompter.h"
 #include "printing/PrintError.h"
+#include "printing/SamplePrint.h"
 
 namespace velmora {
 
@@ -18,6 +19,8 @@ const QString kSi = QStringLiteral("SI");
 const QString kNo = QStringLiteral("NO");
 const QString kPagina = QStringLiteral("WINDOWS2:");
 const QString kTitulo = QStringLiteral("Configuración del Sistema");
+// The page route's size until one is chosen, as a session without a file starts.
+constexpr int kTamanoInicial = 8;
 
 QComboBox* Lista(QWidget* padre, const QString& nombre, const QStringList& entradas) {
   auto* c = new QComboBox(padre);
@@ -42,6 +45,12 @@ void Elegir(QComboBox* c, const QString& texto) {
 
 }  // namespace
 
+Form_ConfImpresion::Form_ConfImpresion(ConfImpresion& conf, const Instalacion& inst, Prompter& prompter,
+                                       QWidget* parent)
+    : Form_ConfImpresion(conf, inst.archivoImpresion, prompter, parent) {
+  inst_ = inst;
+}
+
 Form_ConfImpresion::Form_ConfImpresion(ConfImpresion& conf, const QString& archivo, Prompter& prompter,
                                        QWidget* parent)
     : QWidget(parent), conf_(conf), archivo_(archivo), prompter_(prompter) {
@@ -65,6 +74,8 @@ Form_ConfImpresion::Form_ConfImpresion(ConfImpresion& conf, const QString& archi
   N[3] = Etiqueta(this, 3, QStringLiteral("IMPRESIÓN DE TICKET"));
   Command1 = new QPushButton(QStringLiteral("Guardar Cambios"), this);
   Command1->setObjectName(QStringLiteral("Command1"));
+  Command2 = new QPushButton(QStringLiteral("Imprimir Prueba"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
 
   auto* rejilla = new QGridLayout(this);
   rejilla->addWidget(N[0], 0, 0);
@@ -75,23 +86,26 @@ Form_ConfImpresion::Form_ConfImpresion(ConfImpresion& conf, const QString& archi
   rejilla->addWidget(Combo3, 2, 1);
   rejilla->addWidget(N[2], 3, 0);
   rejilla->addWidget(Combo4, 3, 1);
-  rejilla->addWidget(Command1, 4, 0, 1, 2, Qt::AlignCenter);
+  rejilla->addWidget(Command2, 4, 0, Qt::AlignCenter);
+  rejilla->addWidget(Command1, 4, 1, Qt::AlignCenter);
+  // The window keeps the size its contents ask for, wherever it is shown.
+  rejilla->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
-  // Without a file the lists keep their empty design state; saving creates the file.
+  // Without a file the port and the switch keep their empty design state; saving creates the
+  // file. The page route's size and barcode always show what is in force (the session's when
+  // there is no file), so switching to that route and saving never writes empty choices.
   if (const auto leida = LeerArchivoImpresion(archivo_)) {
     conf_ = *leida;
     Elegir(Combo2, conf_.puerto);
     Elegir(Combo1, conf_.impresion == 1 ? kSi : kNo);
-    if (conf_.puerto == kPagina) {
-      // 0 is what a save without a chosen size leaves: still no choice.
-      if (conf_.tamletra > 0) Elegir(Combo3, QString::number(conf_.tamletra));
-      Elegir(Combo4, conf_.codbarras == 1 ? kSi : kNo);
-    }
-    MostrarControlesPagina(conf_.puerto == kPagina);
   }
+  Elegir(Combo3, QString::number(conf_.tamletra > 0 ? conf_.tamletra : kTamanoInicial));
+  Elegir(Combo4, conf_.codbarras == 1 ? kSi : kNo);
+  MostrarControlesPagina(conf_.puerto == kPagina);
 
   adjustSize();
   CentrarForm(this);
@@ -105,12 +119,39 @@ void Form_ConfImpresion::MostrarControlesPagina(bool mostrar) {
 
 void Form_ConfImpresion::Combo2_Click() { MostrarControlesPagina(Combo2->currentText() == kPagina); }
 
-void Form_ConfImpresion::Command1_Click() {
+ConfImpresion Form_ConfImpresion::Elegida() const {
   ConfImpresion nueva;
   nueva.puerto = Combo2->currentText();
   nueva.tamletra = int(ValorInicial(Combo3->currentText()));
   nueva.impresion = Combo1->currentText() == kSi ? 1 : 0;
   nueva.codbarras = Combo4->currentText() == kSi ? 1 : 0;
+  return nueva;
+}
+
+void Form_ConfImpresion::Command2_Click() {
+  ConfImpresion prueba = Elegida();
+  if (prueba.puerto.isEmpty()) {
+    prompter_.Aviso({QStringLiteral("Elija el puerto de impresión antes de imprimir la prueba."), kTitulo,
+                     Icono::Advertencia});
+    return;
+  }
+  // The test checks the printer, whether or not tickets are to be printed yet.
+  prueba.impresion = 1;
+  const QString puerto = prueba.puerto;
+  try {
+    ImprimirMuestra(prueba, inst_);
+  } catch (const ErrorImpresion& e) {
+    prompter_.Aviso({QStringLiteral("No se pudo imprimir la prueba en %1.\n\n%2").arg(puerto, e.Texto()), kTitulo,
+                     Icono::Error});
+    return;
+  }
+  prompter_.Aviso({QStringLiteral("Se envió la página de prueba a %1. Revise que haya salido completa y legible.")
+                       .arg(puerto),
+                   kTitulo, Icono::Informacion});
+}
+
+void Form_ConfImpresion::Command1_Click() {
+  const ConfImpresion nueva = Elegida();
   try {
     GuardarArchivoImpresion(archivo_, nueva);
   } catch (const ErrorImpresion& e) {
@@ -118,6 +159,7 @@ void Form_ConfImpresion::Command1_Click() {
     return;
   }
   conf_ = nueva;
+  emit Guardada();
   prompter_.Aviso({QStringLiteral("Los cambios se han realizado con exito"), kTitulo, Icono::Informacion});
 }
 

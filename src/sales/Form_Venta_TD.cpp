@@ -25,6 +25,7 @@
 #include "core/Formats.h"
 #include "core/Sql.h"
 #include "core/Tablas.h"
+#include "printing/AvisoImpresora.h"
 #include "printing/PrintError.h"
 #include "sales/PuestosSale.h"
 #include "sales/SalesWindowRules.h"
@@ -77,6 +78,8 @@ void Form_Venta_TD::Construir() {
   grande.setBold(true);
   Label_Barner_->setFont(grande);
   raiz->addWidget(Label_Barner_);
+  Label_SinImpresora_ = CrearAvisoImpresora(this);
+  raiz->addWidget(Label_SinImpresora_);
 
   Frame_principal_ = Nombrado(new QFrame(this), QStringLiteral("Frame_principal"));
   auto* principal = new QHBoxLayout(Frame_principal_);
@@ -230,6 +233,7 @@ void Form_Venta_TD::Cargar() {
   Fondo(Frame1_, diseno.color);
   CentrarFrame(Frame_principal_);
   CentrarEnFrame(Frame_Valores_, Frame_principal_);
+  MostrarAvisoImpresora(Label_SinImpresora_, estado_.impresion);
   // Each step stands on its own: a failure stops the load where it is, without a message.
   try {
     estado_.configuracion = estado_.central.CargarConfiguracion();
@@ -310,6 +314,8 @@ void Form_Venta_TD::Timer1_Timer() {
 }
 
 void Form_Venta_TD::SondearCarrera() {
+  // The settings window may have been saved meanwhile.
+  MostrarAvisoImpresora(Label_SinImpresora_, estado_.impresion);
   try {
     estado_.configuracion = estado_.central.CargarConfiguracion();
   } catch (const ErrorBD&) {

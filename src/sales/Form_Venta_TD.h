@@ -102,6 +102,7 @@ class Form_Venta_TD : public QWidget {
   QLabel* Label_administrador_ = nullptr;
   QLabel* Label_tecnico_ = nullptr;
   QLabel* Label_Barner_ = nullptr;
+  QLabel* Label_SinImpresora_ = nullptr;  // tickets would go out unprinted
   Frame_Valores* Frame_Valores_ = nullptr;
   QPushButton* boton_pantallacliente_ = nullptr;
   QPushButton* boton_salir_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/Codes.h"
 #include "core/LocalDb.h"
@@ -19,7 +20,9 @@
 #include "display/Form_pantalla2.h"
 #include "management/Form_Gerencia.h"
 #include "printing/Form_ConfImpresion.h"
+#include "printing/AvisoImpresora.h"
 #include "printing/PrintSettings.h"
+#include "reports/ReportWindow.h"
 #include "reports/Form_Bitacora.h"
 #include "reports/Form_RPT_CuadreTaqTF.h"
 #include "reports/Form_RPT_ResultadosCarreras.h"
@@ -36,7 +39,15 @@ Form_MenuPrincipal::Form_MenuPrincipal(AppState& estado, QWidget* parent) : QMai
   setWindowTitle(QStringLiteral("MENU PRINCIPAL"));
   area_ = new QMdiArea(this);
   area_->setObjectName(QStringLiteral("MDIForm"));
-  setCentralWidget(area_);
+  // Above the frame, the line that says tickets would go out unprinted.
+  auto* centro = new QWidget(this);
+  auto* capas = new QVBoxLayout(centro);
+  capas->setContentsMargins(0, 0, 0, 0);
+  capas->setSpacing(0);
+  Label_SinImpresora_ = CrearAvisoImpresora(centro);
+  capas->addWidget(Label_SinImpresora_);
+  capas->addWidget(area_, 1);
+  setCentralWidget(centro);
   resize(1024, 700);
 
   QMenu* acciones = Menu("acciones_menu", QStringLiteral("Accio&nes"));
@@ -71,12 +82,8 @@ Form_MenuPrincipal::Form_MenuPrincipal(AppState& estado, QWidget* parent) : QMai
   Entrada(reportes, "rpt_menu_Ganancias", QStringLiteral("Cuadre de Ganancias"), false);
 
   QMenu* conf = Menu("conf_menu_pc", QStringLiteral("&Configuración"));
-  connect(Entrada(conf, "pimp_menu", QStringLiteral("Puerto de Impresión")), &QAction::triggered, this, [this] {
-    auto* ventana = new Form_ConfImpresion(estado_.impresion, estado_.instalacion.archivoImpresion, estado_.prompter);
-    QMdiSubWindow* sub = area_->addSubWindow(ventana);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-  });
+  connect(Entrada(conf, "pimp_menu", QStringLiteral("Puerto de Impresión")), &QAction::triggered, this,
+          &Form_MenuPrincipal::AbrirConfImpresion);
   connect(Entrada(conf, "bdlocalmenu", QStringLiteral("Borrar BD Local")), &QAction::triggered, this, [this] {
     const auto turno = guardia_.Entrar();
     ComandoBorrarBDLocal(estado_.prompter, estado_.instalacion.local, estado_.instalacion.ipSecundaria);
@@ -191,7 +198,28 @@ bool Form_MenuPrincipal::Cargar() {
   // settings window has saved once.
   if (const std::optional<ConfImpresion> c = LeerArchivoImpresion(estado_.instalacion.archivoImpresion))
     estado_.impresion = *c;
+  MostrarAvisoImpresora(Label_SinImpresora_, estado_.impresion);
   return true;
+}
+
+void Form_MenuPrincipal::AbrirConfImpresion() {
+  // One settings window: a second click brings the open one forward.
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (qobject_cast<Form_ConfImpresion*>(sub->widget())) {
+      if (sub->isMinimized()) sub->showNormal();
+      area_->setActiveSubWindow(sub);
+      sub->raise();
+      return;
+    }
+  }
+  auto* ventana = new Form_ConfImpresion(estado_.impresion, estado_.instalacion, estado_.prompter);
+  connect(ventana, &Form_ConfImpresion::Guardada, this,
+          [this] { MostrarAvisoImpresora(Label_SinImpresora_, estado_.impresion); });
+  QMdiSubWindow* sub = area_->addSubWindow(ventana);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->adjustSize();
+  sub->show();
+  CentrarSubVentana(sub);
 }
 
 void Form_MenuPrincipal::AplicarNivel() {
@@ -277,6 +305,7 @@ void Form_MenuPrincipal::SalirMenu() {
 void Form_MenuPrincipal::RecargarConfiguracion() {
   const auto turno = guardia_.Tic();
   if (!turno) return;
+  MostrarAvisoImpresora(Label_SinImpresora_, estado_.impresion);
   try {
     estado_.configuracion = estado_.central.CargarConfiguracion();
   } catch (const ErrorBD&) {

@@ -49,6 +49,8 @@ class Form_MenuPrincipal : public QMainWindow {
   void ActualizarReloj();
   // A window that switches off the timer and the toolbar while it is open.
   void AbrirVentanaPrincipal(QWidget* ventana);
+  // "Puerto de Impresión": the print settings window, centred, one at a time.
+  void AbrirConfImpresion();
 
   AppState& estado_;
   QMdiArea* area_;
@@ -59,6 +61,7 @@ class Form_MenuPrincipal : public QMainWindow {
   QWidget* Picture1_;
   bool descargaOfrecida_ = false;
   QLabel* paneles_[7];
+  QLabel* Label_SinImpresora_ = nullptr;
   QString web_;
   QPointer<Form_pantalla2> pantalla2_;
   QPointer<Form_Gerencia> gerencia_;

@@ -1,8 +1,11 @@
 #include "session/Red.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
@@ -11,6 +14,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+
+#include "session/MacEquipo.h"
 
 namespace velmora {
 namespace {
@@ -21,16 +26,24 @@ constexpr qint64 kLimiteRespuesta = 4096;
 }  // namespace
 
 QString ObtenerMAC() {
-  QString mac;
+  QList<Interfaz> lista;
+  const bool conSys = QDir(QStringLiteral("/sys/class/net")).exists();
   for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-    const auto f = i.flags();
-    if (!f.testFlag(QNetworkInterface::IsUp) || f.testFlag(QNetworkInterface::IsLoopBack)) continue;
-    const QString hw = i.hardwareAddress();
-    // Tunnels and the like carry no address; binding a session to "" would disable the check.
-    if (hw.isEmpty() || hw == QStringLiteral("00:00:00:00:00:00")) continue;
-    mac = hw.toUpper();
+    Interfaz d;
+    d.nombre = i.name();
+    d.indice = i.index();
+    d.mac = i.hardwareAddress();
+    d.activa = i.flags().testFlag(QNetworkInterface::IsUp);
+    d.loopback = i.flags().testFlag(QNetworkInterface::IsLoopBack);
+    d.conIp = !i.addressEntries().isEmpty();
+    // A physical adapter has a device behind it; where the system cannot tell, trust the name.
+    d.fisica = !conSys || QFileInfo::exists(QStringLiteral("/sys/class/net/%1/device").arg(d.nombre));
+    lista << d;
   }
-  return mac;
+  QString rutas;
+  QFile f(QStringLiteral("/proc/net/route"));
+  if (f.open(QIODevice::ReadOnly)) rutas = QString::fromLatin1(f.readAll());
+  return ElegirMAC(lista, InterfazDeRutaPorDefecto(rutas));
 }
 
 QString Gurl(const QString& url, int msMaximo) {

@@ -6,8 +6,8 @@
 
 namespace velmora {
 
-// ObtenerMAC: hardware address of the last interface that is up, not loopback and has one;
-// empty when there is none.
+// ObtenerMAC: hardware address of the adapter that binds a session to this PC (ElegirMAC over
+// this PC's interfaces and its default route); empty when there is none.
 QString ObtenerMAC();
 
 // Gurl: the body of a small text document, NUL characters removed. Whatever arrived before a

@@ -149,13 +149,18 @@ void frmLogin::Aceptar() {
   const ResultadoIngreso r =
       VerificarIngreso(estado_.central, estado_.instalacion.local, txtUserName_->text(), txtPassword_->text(), mac);
 
-  // Only a missing report database is offered for creation, and only until this PC says No;
-  // every other failure, and that one once declined, is told to the clerk.
+  // A missing report database is offered for creation; once this PC said No, the failure is
+  // told together with the offer, so a supervisor is never locked out. Every other failure is
+  // told to the clerk.
   auto errorIngreso = [&](const ErrorIngreso& e) {
     const Instalacion& inst = estado_.instalacion;
-    if (e.tipo == ErrorIngreso::Tipo::BDLocal &&
-        PedirCredencialesLocales(p, inst.local, inst.ipSecundaria, inst.archivoEstado) != SolicitudBDLocal::YaRehusada)
+    if (e.tipo == ErrorIngreso::Tipo::BDLocal) {
+      if (PedirCredencialesLocales(p, inst.local, inst.ipSecundaria, inst.archivoEstado) ==
+          SolicitudBDLocal::YaRehusada)
+        OfrecerBDLocalDeNuevo(p, MensajeErrorIngreso(e), inst.local, inst.ipSecundaria, inst.archivoEstado);
+      txtPassword_->setFocus();
       return;
+    }
     p.Aviso(MensajeErrorIngreso(e));
     txtPassword_->setFocus();
   };

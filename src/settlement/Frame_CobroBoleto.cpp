@@ -97,6 +97,7 @@ void Frame_CobroBoleto::Construir() {
   for (QLabel* l : {Label_MCB_, Label_PCB_}) {
     l->setAlignment(Qt::AlignCenter);
     l->setFont(Letra(l, 14));
+    l->setWordWrap(true);  // the longer verdicts say what to do next
     l->hide();
     raiz->addWidget(l);
   }
@@ -211,6 +212,11 @@ void Frame_CobroBoleto::Pagar(ClaseCobro clase) {
     Enfocar(caja);
     return;
   }
+  if (const auto* otro = std::get_if<OtroJuego>(&resultado)) {
+    // The verdict stays: once the right game is selected the same press pays.
+    estado_.prompter.Aviso(otro->aviso);
+    return Enfocar(caja);
+  }
   if (const auto* hecho = std::get_if<PagoHecho>(&resultado)) return Pagado(clase, *hecho);
   if (const auto* incierto = std::get_if<PagoIncierto>(&resultado)) return ResolverPagoIncierto(clase, *incierto);
   if (const auto* rechazo = std::get_if<PagoRechazado>(&resultado)) {
@@ -228,6 +234,7 @@ void Frame_CobroBoleto::Pagado(ClaseCobro clase, const PagoHecho& p) {
   QLineEdit* caja = Caja(clase);
   caja->clear();
   OcultarDictamen();
+  if (const auto aviso = AvisoTotalesFaltantes(p)) estado_.prompter.Aviso(*aviso);
   if (ImprimeRecibo(estado_.sesion.ticket_cobro, estado_.impresion)) {
     try {
       ImprimirRecibo(estado_.impresion, estado_.instalacion, clase,

@@ -53,6 +53,12 @@ QString NumeroDeCaja(ClaseCobro clase, const QString& texto) {
   return clase == ClaseCobro::Puestos ? texto.trimmed() : texto;
 }
 
+ClaseCobro ClaseDeBoleto(const FilaBoleto& fila) {
+  if (fila.juego == kLosPuestos) return ClaseCobro::Puestos;
+  if (fila.juego == kTablaDinamica || fila.juego == kTablaFija) return ClaseCobro::Tablas;
+  return fila.tablas > 0 ? ClaseCobro::Tablas : ClaseCobro::Puestos;
+}
+
 Dictamen Clasificar(ClaseCobro clase, const FilaBoleto* fila, const QString& usuario, const QDate& dia, int dias) {
   const bool tablas = clase == ClaseCobro::Tablas;
   if (!fila)
@@ -60,32 +66,47 @@ Dictamen Clasificar(ClaseCobro clase, const FilaBoleto* fila, const QString& usu
   if (fila->taquilla != usuario)
     return {tablas ? QStringLiteral("EL BOLETO NO PERTENECE A ESTA TAQUILLA")
                    : QStringLiteral("El BOLETO ES DE OTRA TAQUILLA")};
+  // Each box judges only its own games: the other kind's rules would pay what its own expire.
+  if (ClaseDeBoleto(*fila) != clase) return {MensajeOtraCaja(ClaseDeBoleto(*fila))};
   // Age by the business day. A row without a sale day, or a day without settings, cannot be
   // shown to be within its payable days, so it is not.
   const qint64 edad = fila->fecha.isValid() && dia.isValid() ? fila->fecha.daysTo(dia)
                                                               : std::numeric_limits<qint64>::max();
   const bool vigente = edad <= dias;
   const QString caducado = QStringLiteral("BOLETO CADUCADO");
+  Dictamen d;
   switch (fila->estatus) {
     case kVendido:
       return {QStringLiteral("BOLETO NO GANADOR")};
     case kGanador:
       if (!vigente) return {caducado};
-      return {tablas ? QStringLiteral("CABALLO GANADOR") : QStringLiteral("BOLETO GANADOR"), true};
+      d = {tablas ? QStringLiteral("CABALLO GANADOR") : QStringLiteral("BOLETO GANADOR"), true};
+      break;
     case kRetirado:
       // A Los Puestos refund never expires; a table-game refund expires like a prize.
       if (tablas && !vigente) return {caducado};
-      return {QStringLiteral("CABALLO RETIRADO"), true};
+      d = {QStringLiteral("CABALLO RETIRADO"), true};
+      break;
     case kEmpate:
       if (tablas) return {};
       if (!vigente) return {caducado};
-      return {QStringLiteral("BOLETO EMPATE"), true};
+      d = {QStringLiteral("BOLETO EMPATE"), true};
+      break;
     case kPremioPagado:
     case kRetiroPagado:
       return {tablas ? QStringLiteral("BOLETO YA PAGADO") : QStringLiteral("BOLETO YA COBRADO")};
     default:
       return {};
   }
+  // The office has not written the amount yet: paying now would close the ticket at nothing.
+  if (fila->cobrado <= 0) return {d.mensaje + kSinPremio};
+  return d;
+}
+
+QString MensajeOtraCaja(ClaseCobro claseDelBoleto) {
+  return claseDelBoleto == ClaseCobro::Puestos
+             ? QStringLiteral("BOLETO DE LOS PUESTOS: SELECCIONE LOS PUESTOS Y COBRELO EN SU CASILLA")
+             : QStringLiteral("BOLETO DE TABLAS: COBRELO EN LA CASILLA DE TABLA DINAMICA Y TABLA FIJA");
 }
 
 std::optional<Mensaje> LlaveAlterada(const FilaBoleto& fila, const QString& grupo) {
@@ -136,26 +157,21 @@ Verificacion RevisionBoleto::Verificar(ClaseCobro clase, const QString& texto, c
   if (!numero.isEmpty()) {
     ++sentencias_;
     const std::optional<FilaBoleto> principal = BuscarBoleto(db_, Origen::Principal, numero);
-    bool enVentas = !principal;
-    if (principal) {
-      if (k.cobroespecial == 1) {
-        if (auto m = LlaveAlterada(*principal, sesion_.grupo)) {
-          v.alteracion = m;
-          return v;
-        }
+    if (principal && k.cobroespecial == 1) {
+      if (auto m = LlaveAlterada(*principal, sesion_.grupo)) {
+        v.alteracion = m;
+        return v;
       }
-      // A row of the other kind of game is looked for in the archive instead.
-      const bool deEsteJuego = clase == ClaseCobro::Tablas ? principal->tablas > 0 : principal->monto > 0;
-      if (deEsteJuego)
-        fila = principal;
-      else
-        enVentas = true;
     }
-    if (enVentas) {
-      ventana.boleto_en_ventas = 1;
-      ++sentencias_;
-      fila = BuscarBoleto(db_, Origen::Ventas, numero);
+    ++sentencias_;
+    const std::optional<FilaBoleto> archivado = BuscarBoleto(db_, Origen::Ventas, numero);
+    if (principal && archivado) {
+      // An archive caught half-way: paying either copy could let the other be paid again.
+      v.mensaje = kBoletoDuplicado;
+      return v;
     }
+    fila = principal ? principal : archivado;
+    ventana.boleto_en_ventas = principal ? 0 : 1;
   } else {
     ventana.boleto_en_ventas = 1;
   }

@@ -45,7 +45,19 @@ struct Dictamen {
   QString mensaje;
   bool pagable = false;
 };
+// A ticket of the other kind of game is not judged by this box: its verdict names the box that
+// pays it. A prize or refund the office has not written yet (cobrado 0) is not payable.
 Dictamen Clasificar(ClaseCobro clase, const FilaBoleto* fila, const QString& usuario, const QDate& dia, int dias);
+
+// The box that judges and pays a ticket: its game, or for a row without one, whether it has tables.
+ClaseCobro ClaseDeBoleto(const FilaBoleto& fila);
+// The verdict of a ticket typed into the other kind's box.
+QString MensajeOtraCaja(ClaseCobro claseDelBoleto);
+// Added to a payable verdict whose amount the office has not written yet (cobrado 0).
+inline const QString kSinPremio = QStringLiteral(" - PREMIO AUN NO PUBLICADO, COBRE MAS TARDE");
+// A code found in the day's table and in the archive at once: never paid from either.
+inline const QString kBoletoDuplicado =
+    QStringLiteral("NO PAGAR: BOLETO A LA VEZ EN EL DIA Y EN EL ARCHIVO. LLAME A LA OFICINA");
 
 // The first of llave1..llave3 that does not match its recomputation under the user's group,
 // as the box the clerk is shown ("Seguridad del Sistema"); nothing when all three match.

@@ -39,7 +39,6 @@ Mensaje MensajeNoPagado(const QString& numero) {
 }
 
 bool HayQuePagar(const SolicitudPago& s) {
-  if (s.clase == ClaseCobro::Tablas && s.juegoActivo != kTablaDinamica && s.juegoActivo != kTablaFija) return false;
   return EsPagable(s.clase, s.ventana.estatus_boleto) && !NumeroDeCaja(s.clase, s.texto).isEmpty();
 }
 
@@ -48,6 +47,10 @@ PagoBoleto::PagoBoleto(QSqlDatabase db, const Sesion& sesion) : db_(std::move(db
 ResultadoPago PagoBoleto::Pagar(const SolicitudPago& s, const Configuracion& k) {
   if (!HayQuePagar(s)) return SinPago{};
   const QString numero = NumeroDeCaja(s.clase, s.texto);
+  if (s.clase == ClaseCobro::Tablas && s.juegoActivo != kTablaDinamica && s.juegoActivo != kTablaFija)
+    return OtroJuego{Aviso(QStringLiteral("EL BOLETO %1 NO FUE PAGADO: PARA COBRAR UN BOLETO DE TABLAS SELECCIONE EL "
+                                          "JUEGO TABLA DINAMICA O TABLA FIJA Y PRESIONE COBRAR DE NUEVO.")
+                               .arg(numero))};
   if (!k.fecha.isValid()) throw ErrorBD(QStringLiteral("la configuración no tiene el día de trabajo"));
 
   const Origen origen = s.ventana.boleto_en_ventas == 1 ? Origen::Ventas : Origen::Principal;
@@ -68,6 +71,23 @@ ResultadoPago PagoBoleto::Pagar(const SolicitudPago& s, const Configuracion& k) 
         resultado = *rechazo;
         return;
       }
+      // The same code in the other table too: an archive caught between its copy and its
+      // delete. Either copy paid would leave the other payable.
+      ++sentencias_;
+      if (fila && BuscarBoleto(db_, origen == Origen::Ventas ? Origen::Principal : Origen::Ventas, numero, nullptr,
+                               true)) {
+        PagoRechazado rechazo;
+        rechazo.ventana.boleto_en_ventas = s.ventana.boleto_en_ventas;
+        rechazo.ventana.fecha_boleto = s.ventana.fecha_boleto;
+        rechazo.ventana.estatus_boleto = fila->estatus;
+        rechazo.ahora.mensaje = kBoletoDuplicado;
+        rechazo.ahora.fila = fila;
+        rechazo.aviso = Aviso(QStringLiteral("EL BOLETO %1 NO FUE PAGADO: ESTA A LA VEZ EN LAS VENTAS DEL DIA Y EN EL "
+                                             "ARCHIVO. NO ENTREGUE EL DINERO Y LLAME A LA OFICINA.")
+                                  .arg(numero));
+        resultado = rechazo;
+        return;
+      }
 
       p = PagoHecho{};
       p.nuBoleto = numero;
@@ -84,7 +104,7 @@ ResultadoPago PagoBoleto::Pagar(const SolicitudPago& s, const Configuracion& k) 
       // The state changes only while the ticket is this window's and payable: the count of
       // rows changed, not the check, says whether it was paid.
       QString sql = QStringLiteral("UPDATE %1 SET estatus = ?, fecha_cobro = ? WHERE numero = ? AND nu_boleto = ? "
-                                   "AND taquilla = ? AND estatus IN %2")
+                                   "AND taquilla = ? AND cobrado > 0 AND estatus IN %2")
                         .arg(Tabla(origen), EstadosPagables(s.clase));
       QVariantList valores{p.estatusNuevo, FechaSql(k.fecha), p.numero, numero, sesion_.usuario};
       if (porDia) {
@@ -111,6 +131,16 @@ ResultadoPago PagoBoleto::Pagar(const SolicitudPago& s, const Configuracion& k) 
                                        "monto_porpagar = monto_porpagar - CAST(? AS DECIMAL(14,2)) "
                                        "WHERE fecha = ? AND grupo = ? AND id_juego = ? AND id_moneda = ? LIMIT 1"),
                         {a, a, a, fila->fecha, sesion_.grupo, fila->juego, fila->moneda}) == 1;
+        if (!p.totalesAjustados) {
+          // That day still counts the prize as pending: the office must see it, not a log.
+          ++sentencias_;
+          EjecutarSql(db_,
+                      QStringLiteral("INSERT INTO incidencia_terminal (fecha, taquilla, grupo, tipo, nu_boleto, "
+                                     "fecha_boleto, id_juego, id_moneda, monto) "
+                                     "VALUES (?, ?, ?, 'PAGO_SIN_TOTALES', ?, ?, ?, ?, CAST(? AS DECIMAL(14,2)))"),
+                      {k.fecha, sesion_.usuario, sesion_.grupo, numero, fila->fecha, fila->juego, fila->moneda, a});
+          p.incidencia = true;
+        }
       }
       commitEnviado = true;
       ++sentencias_;
@@ -160,6 +190,14 @@ std::optional<PagoRechazado> PagoBoleto::Rejuzgar(const SolicitudPago& s, const 
     return rechazo;
   }
   return std::nullopt;
+}
+
+std::optional<Mensaje> AvisoTotalesFaltantes(const PagoHecho& p) {
+  if (!p.incidencia) return std::nullopt;
+  return Mensaje{QStringLiteral("EL BOLETO %1 FUE PAGADO POR %2, PERO SU DIA DE VENTA (%3) NO TIENE FILA DE TOTALES.\n\n"
+                                "INFORME A LA OFICINA EL BOLETO %1: EL PAGO QUEDO REGISTRADO PARA QUE LO AJUSTEN.")
+                     .arg(p.nuBoleto, p.monto, p.fechaBoleto.toString(QStringLiteral("dd-MM-yyyy"))),
+                 kTituloCobro, Icono::Advertencia};
 }
 
 bool PagoBoleto::PagoQuedoHecho(const PagoHecho& p) {

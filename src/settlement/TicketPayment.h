@@ -27,8 +27,7 @@ struct SolicitudPago {
   int juegoActivo = 0;   // the window's game
 };
 
-// Nothing to pay: the table-game button outside Tabla Dinámica and Tabla Fija, or no payable
-// ticket checked.
+// Nothing to pay: no payable ticket checked.
 struct SinPago {};
 
 // Committed.
@@ -43,6 +42,8 @@ struct PagoHecho {
   Origen origen = Origen::Principal;
   qulonglong numero = 0;    // the row's key
   bool totalesAjustados = false;  // archived ticket: its ventas_general row was adjusted
+  // archived ticket without its totals row: an incidencia_terminal row was written with it
+  bool incidencia = false;
 };
 
 // Not paid: the ticket is no longer what the check showed (paid meanwhile, state or amount
@@ -60,11 +61,21 @@ struct PagoIncierto {
   QString error;
 };
 
-using ResultadoPago = std::variant<SinPago, PagoRechazado, PagoHecho, PagoIncierto>;
+// The table-game button pressed while the window is on another game: nothing is paid, and the
+// clerk is told which game to select.
+struct OtroJuego {
+  Mensaje aviso;
+};
 
-// Whether a press has anything to pay: the table-game button only on Tabla Dinámica or Tabla
-// Fija, and only after a check that found a payable ticket. Otherwise the press does nothing.
+using ResultadoPago = std::variant<SinPago, PagoRechazado, PagoHecho, PagoIncierto, OtroJuego>;
+
+// Whether a press has anything to pay: only after a check that found a payable ticket.
+// Otherwise the press does nothing (the button is not even shown then).
 bool HayQuePagar(const SolicitudPago& s);
+
+// An archived ticket paid while its sale day had no totals row: what the clerk is told (the
+// office must enter the amount by hand); nothing for any other payment.
+std::optional<Mensaje> AvisoTotalesFaltantes(const PagoHecho& p);
 
 class PagoBoleto {
  public:

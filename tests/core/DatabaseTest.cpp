@@ -43,6 +43,7 @@ const char* const kColumnas[][2] = {
     {"venta_cupo_pt", "ch id_moneda cab1 cab9 cab18"},
     {"tipo_puestos", "id_ref tipop"},
     {"cupo_venta", "fecha id_carrera grupo id_juego id_moneda boletos oficina"},
+    {"incidencia_terminal", "registrada fecha taquilla grupo tipo nu_boleto fecha_boleto id_juego id_moneda monto atendida"},
     {"monedas", "moneda"},
     {"juegos", "id_juego juego"},
 };

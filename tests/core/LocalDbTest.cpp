@@ -276,11 +276,14 @@ TEST_F(LocalDbTest, DeleteCommandRecreatesTheFirstVariantEmpty) {
   EXPECT_EQ(Columnas(QStringLiteral("rpt_jugadas")).value(QStringLiteral("puesto")), QStringLiteral("varchar(15)|''|NO"));
   EXPECT_TRUE(DbLocal().isOpen());
 
-  // Dropping what is not there tells the clerk the server's reason.
+  // A PC without the database gets it from the same command: nothing to drop is no failure.
   BorrarBase(local_.database);
+  QSqlDatabase::database(QStringLiteral("lectura"), false).close();
   p_.Limpiar();
   p_.respuestas << Respuesta::Si;
   ComandoBorrarBDLocal(p_, local_, QString());
-  ASSERT_EQ(p_.cajas.size(), 2);
-  EXPECT_EQ(p_.cajas[1].icono, Icono::Error);
+  ASSERT_EQ(p_.cajas.size(), 2) << p_.Textos().join(u'|').toStdString();
+  EXPECT_EQ(p_.cajas[1].icono, Icono::Informacion);
+  EXPECT_EQ(ValorUnico(Abrir(), QStringLiteral("SELECT COUNT(*) FROM conf_local")).toInt(), 1);
+  EXPECT_TRUE(DbLocal().isOpen());
 }

@@ -11,6 +11,7 @@
 
 #include "printing/Form_ConfImpresion.h"
 #include "printing/PrintSettings.h"
+#include "printing/SamplePrint.h"
 #include "support/ScriptedPrompter.h"
 
 using namespace velmora;
@@ -159,21 +160,22 @@ TEST_F(FormConf, LoadsTheFileIntoTheSessionAndShowsPageControlsOnlyForWindows2) 
   Form_ConfImpresion g(otra, archivo, prompter);
   EXPECT_FALSE(ControlesPaginaVisibles(g));
   EXPECT_EQ(Control<QComboBox>(g, "Combo1")->currentText(), QStringLiteral("NO"));
-  EXPECT_EQ(Control<QComboBox>(g, "Combo3")->currentIndex(), -1);  // only shown for WINDOWS2:
+  EXPECT_EQ(Control<QComboBox>(g, "Combo3")->currentText(), QStringLiteral("10"));  // in force, shown for WINDOWS2:
+  EXPECT_EQ(Control<QComboBox>(g, "Combo4")->currentText(), QStringLiteral("SI"));
 }
 
 TEST_F(FormConf, AValueTheListsDoNotOfferIsShownAndKeptOnSaving) {
   const struct {
     QByteArray archivo;
     const char* puerto;
-    const char* tamano;    // shown for WINDOWS2: only
+    const char* tamano;    // in force (shown for WINDOWS2:); a size of 0 shows the start size
     int puertos, tamanos;  // entries in the lists
     QByteArray guardado;
   } casos[] = {
-      {"\"/dev/usb/lp3\",1,0,8\r\n", "/dev/usb/lp3", "", 23, 7, "\"/dev/usb/lp3\",1,0,0\r\n"},
-      {"COM12:,0,1,8\r\n", "COM12:", "", 23, 7, "\"COM12:\",0,0,0\r\n"},
+      {"\"/dev/usb/lp3\",1,0,8\r\n", "/dev/usb/lp3", "8", 23, 7, "\"/dev/usb/lp3\",1,0,8\r\n"},
+      {"COM12:,0,1,8\r\n", "COM12:", "8", 23, 7, "\"COM12:\",0,1,8\r\n"},
       {"\"WINDOWS2:\",1,1,14\r\n", "WINDOWS2:", "14", 22, 8, "\"WINDOWS2:\",1,1,14\r\n"},
-      {"\"WINDOWS2:\",1,0,0\r\n", "WINDOWS2:", "", 22, 7, "\"WINDOWS2:\",1,0,0\r\n"},  // 0: no size was chosen
+      {"\"WINDOWS2:\",1,0,0\r\n", "WINDOWS2:", "8", 22, 7, "\"WINDOWS2:\",1,0,8\r\n"},
   };
   GuardarArchivoImpresion(archivo, {});  // the folder
   for (const auto& c : casos) {
@@ -201,7 +203,7 @@ TEST_F(FormConf, AValueTheListsDoNotOfferIsShownAndKeptOnSaving) {
   Pulsar(f, "Combo2", QStringLiteral("COM1:"));
   Pulsar(f, "Combo2", QStringLiteral("/dev/usb/lp3"));
   QTest::mouseClick(Control<QPushButton>(f, "Command1"), Qt::LeftButton);
-  EXPECT_EQ(Leer(archivo), QByteArray("\"/dev/usb/lp3\",1,0,0\r\n"));
+  EXPECT_EQ(Leer(archivo), QByteArray("\"/dev/usb/lp3\",1,0,8\r\n"));
 }
 
 TEST_F(FormConf, SavingWritesTheFileUpdatesTheSessionAndConfirms) {
@@ -219,15 +221,59 @@ TEST_F(FormConf, SavingWritesTheFileUpdatesTheSessionAndConfirms) {
   EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
 }
 
-TEST_F(FormConf, WithoutAFileListsStartEmptyAndAnUnchosenSizeSavesAsZero) {
+TEST_F(FormConf, WithoutAFileThePortStartsEmptyAndThePageChoicesShowTheSessions) {
   ConfImpresion conf{QString(), 0, 0, 8};
   Form_ConfImpresion f(conf, archivo, prompter);
-  for (const char* n : {"Combo1", "Combo2", "Combo3", "Combo4"}) EXPECT_EQ(Control<QComboBox>(f, n)->currentIndex(), -1) << n;
+  for (const char* n : {"Combo1", "Combo2"}) EXPECT_EQ(Control<QComboBox>(f, n)->currentIndex(), -1) << n;
+  EXPECT_EQ(Control<QComboBox>(f, "Combo3")->currentText(), QStringLiteral("8"));
+  EXPECT_EQ(Control<QComboBox>(f, "Combo4")->currentText(), QStringLiteral("NO"));
   EXPECT_TRUE(Igual(conf, {QString(), 0, 0, 8}));
-  Pulsar(f, "Combo2", QStringLiteral("COM1:"));
+  Pulsar(f, "Combo2", QStringLiteral("WINDOWS2:"));
   Pulsar(f, "Combo1", QStringLiteral("SI"));
   QTest::mouseClick(Control<QPushButton>(f, "Command1"), Qt::LeftButton);
-  EXPECT_EQ(Leer(archivo), QByteArray("\"COM1:\",1,0,0\r\n"));
+  EXPECT_EQ(Leer(archivo), QByteArray("\"WINDOWS2:\",1,0,8\r\n"));
+}
+
+TEST_F(FormConf, SwitchingToThePageRouteShowsTheSavedSizeAndBarcode) {
+  GuardarArchivoImpresion(archivo, {QStringLiteral("LPT1:"), 1, 1, 11});
+  ConfImpresion conf;
+  Form_ConfImpresion f(conf, archivo, prompter);
+  EXPECT_FALSE(ControlesPaginaVisibles(f));
+  Pulsar(f, "Combo2", QStringLiteral("WINDOWS2:"));
+  EXPECT_TRUE(ControlesPaginaVisibles(f));
+  EXPECT_EQ(Control<QComboBox>(f, "Combo3")->currentText(), QStringLiteral("11"));
+  EXPECT_EQ(Control<QComboBox>(f, "Combo4")->currentText(), QStringLiteral("SI"));
+  QTest::mouseClick(Control<QPushButton>(f, "Command1"), Qt::LeftButton);
+  EXPECT_EQ(Leer(archivo), QByteArray("\"WINDOWS2:\",1,1,11\r\n"));
+}
+
+TEST_F(FormConf, TheTestPrintGoesThroughTheRouteOnScreenAndSaysHowItWent) {
+  Instalacion inst;
+  inst.archivoImpresion = archivo;
+  inst.puertos.insert(QStringLiteral("COM3:"), carpeta.filePath(QStringLiteral("com3.txt")));
+  inst.puertos.insert(QStringLiteral("COM9:"), carpeta.filePath(QStringLiteral("no/existe/com9.txt")));
+  GuardarArchivoImpresion(archivo, {QStringLiteral("LPT1:"), 0, 0, 8});
+  ConfImpresion conf;
+  Form_ConfImpresion f(conf, inst, prompter);
+  auto* prueba = Control<QPushButton>(f, "Command2");
+  EXPECT_EQ(prueba->text(), QStringLiteral("Imprimir Prueba"));
+
+  // Not saved, and printing still off: the test prints all the same, where the boxes say.
+  Pulsar(f, "Combo2", QStringLiteral("COM3:"));
+  QTest::mouseClick(prueba, Qt::LeftButton);
+  EXPECT_EQ(Leer(carpeta.filePath(QStringLiteral("com3.txt"))), DocumentoMuestraRaw(kBoletoMuestra));
+  ASSERT_EQ(prompter.cajas.size(), 1);
+  EXPECT_EQ(prompter.cajas[0].icono, Icono::Informacion);
+  EXPECT_TRUE(prompter.cajas[0].texto.contains(QStringLiteral("COM3:")));
+  EXPECT_EQ(Leer(archivo), QByteArray("\"LPT1:\",0,0,8\r\n"));
+
+  prompter.Limpiar();
+  Pulsar(f, "Combo2", QStringLiteral("COM9:"));
+  QTest::mouseClick(prueba, Qt::LeftButton);
+  ASSERT_EQ(prompter.cajas.size(), 1);
+  EXPECT_EQ(prompter.cajas[0].icono, Icono::Error);
+  EXPECT_TRUE(prompter.cajas[0].texto.startsWith(QStringLiteral("No se pudo imprimir la prueba en COM9:")))
+      << prompter.cajas[0].texto.toStdString();
 }
 
 TEST_F(FormConf, AFileThatCannotBeWrittenIsReportedAndTheSessionKeepsItsSettings) {

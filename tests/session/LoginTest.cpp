@@ -8,6 +8,7 @@
 
 #include "SesionFixture.h"
 #include "core/Codes.h"
+#include "core/LocalDb.h"
 #include "core/Sql.h"
 
 using namespace velmora;
@@ -239,7 +240,7 @@ TEST_F(LoginTest, ASupervisorWithoutLocalDatabaseIsOfferedToCreateIt) {
   EXPECT_TRUE(DbLocal().isOpen());
 }
 
-TEST_F(LoginTest, DecliningTheReportDatabaseStopsThePromptOnAPcWithoutIt) {
+TEST_F(LoginTest, DecliningTheReportDatabaseStopsThePromptButNeverLocksTheSupervisorOut) {
   const QString pregunta =
       QStringLiteral("Este Usuario Requiere crear las credenciales para los reportes desea hacerlo? ");
   Usuario(QStringLiteral("super"), QStringLiteral("1234"), nivel::Supervisor, QStringLiteral("G1"));
@@ -247,25 +248,30 @@ TEST_F(LoginTest, DecliningTheReportDatabaseStopsThePromptOnAPcWithoutIt) {
   EXPECT_EQ(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr);
   EXPECT_EQ(prompter.Textos(), QStringList{pregunta});
 
-  // Later attempts, in this window or after a restart, are not asked again, but the clerk is
-  // told why the supervisor cannot enter.
+  // Later attempts, in this window or after a restart, are not asked the prompt again: the
+  // clerk is told why the supervisor cannot enter, and offered the way out in the same box.
   for (bool reinicio : {false, true}) {
     SCOPED_TRACE(reinicio ? "new login window" : "same login window");
     if (reinicio) delete login;
     prompter.Limpiar();
+    prompter.respuestas << Respuesta::No;
     EXPECT_EQ(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr);
     ASSERT_EQ(prompter.cajas.size(), 1);
     EXPECT_TRUE(prompter.cajas[0].texto.startsWith(
         QStringLiteral("No se pudo abrir la base de datos local de reportes de esta PC.\n\n")))
         << prompter.cajas[0].texto.toStdString();
+    EXPECT_TRUE(prompter.cajas[0].texto.endsWith(kOfertaBDLocal)) << prompter.cajas[0].texto.toStdString();
     EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("Inicio de sesión"));
-    EXPECT_EQ(prompter.cajas[0].icono, Icono::Error);
     EXPECT_TRUE(login->isVisible());
   }
   EXPECT_EQ(FilaUsuario(QStringLiteral("super"))["mac"].toString(), QString());
 
-  // The answer only concerned the prompt: once the database exists the supervisor enters.
-  CrearLocal();
+  // Yes and the access code create it from the login window; the next attempt enters.
+  prompter.Limpiar();
+  prompter.respuestas << Respuesta::Si;
+  prompter.entradas << kCodigoCreacion;
+  EXPECT_EQ(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr);
+  EXPECT_EQ(prompter.Textos().value(2), QStringLiteral("La BD ha sido creada con exito"));
   prompter.Limpiar();
   EXPECT_NE(Ingresar(QStringLiteral("super"), QStringLiteral("1234")), nullptr)
       << prompter.Textos().join(u'|').toStdString();

@@ -1,9 +1,11 @@
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -183,6 +185,64 @@ TEST_F(MainWindowTest, ThePrintSettingsFileIsReadAtTheEndOfTheLoad) {
   EXPECT_EQ(estado->impresion.impresion, 1);
   EXPECT_EQ(estado->impresion.codbarras, 0);
   EXPECT_EQ(estado->impresion.tamletra, 9);
+}
+
+TEST_F(MainWindowTest, WithoutUsablePrintSettingsBothWindowsSayTicketsAreNotPrinted) {
+  const auto linea = [](QWidget* w) {
+    auto* l = w->findChild<QLabel*>(QStringLiteral("Label_SinImpresora"));
+    EXPECT_NE(l, nullptr);
+    return l && l->isVisible() ? l->text() : QString();
+  };
+  const QString sinImpresora = QStringLiteral("NO HAY IMPRESORA CONFIGURADA: LOS BOLETOS NO SE IMPRIMEN.");
+  // No file, then a damaged one: the line stays in view, with no box to click away.
+  for (const QByteArray& contenido : {QByteArray(), QByteArray("\"LPT1:\",uno\r\n")}) {
+    SCOPED_TRACE(contenido.toStdString());
+    if (!contenido.isEmpty()) {
+      delete menu;
+      EjecutarSql(Db(), QStringLiteral("DELETE FROM usuarios"));
+      QFile f(estado->instalacion.archivoImpresion);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(contenido);
+    }
+    Abrir(nivel::Taquilla);
+    EXPECT_TRUE(linea(menu).startsWith(sinImpresora)) << linea(menu).toStdString();
+    EXPECT_TRUE(prompter.cajas.isEmpty());
+  }
+  Accion("Toolbar1_1")->trigger();
+  ASSERT_EQ(menu->Area()->subWindowList().size(), 1);
+  QMdiSubWindow* venta = menu->Area()->subWindowList().first();
+  EXPECT_TRUE(linea(venta->widget()).startsWith(sinImpresora)) << linea(venta->widget()).toStdString();
+  venta->close();
+
+  // The settings window opens centred at its natural size; a second click brings it forward.
+  Accion("pimp_menu")->trigger();
+  Accion("pimp_menu")->trigger();
+  ASSERT_EQ(menu->Area()->subWindowList().size(), 1);
+  QMdiSubWindow* sub = menu->Area()->subWindowList().first();
+  auto* conf = qobject_cast<Form_ConfImpresion*>(sub->widget());
+  ASSERT_TRUE(conf);
+  EXPECT_EQ(menu->Area()->activeSubWindow(), sub);
+  EXPECT_EQ(conf->size(), conf->minimumSize());
+  EXPECT_EQ(conf->size(), conf->maximumSize());
+  EXPECT_NEAR(sub->x(), (menu->Area()->width() - sub->width()) / 2, 2);
+
+  // Switched off on purpose is said too; saved with printing on, the line goes.
+  const auto elegir = [&](const char* combo, const QString& texto) {
+    auto* c = conf->findChild<QComboBox*>(QString::fromLatin1(combo));
+    c->setCurrentIndex(c->findText(texto));
+  };
+  elegir("Combo2", QStringLiteral("COM1:"));
+  elegir("Combo1", QStringLiteral("NO"));
+  conf->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  EXPECT_TRUE(linea(menu).startsWith(QStringLiteral("LA IMPRESIÓN DE BOLETOS ESTÁ DESACTIVADA")))
+      << linea(menu).toStdString();
+  elegir("Combo1", QStringLiteral("SI"));
+  conf->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+  EXPECT_EQ(linea(menu), QString());
+  sub->close();
+  Accion("Toolbar1_1")->trigger();
+  ASSERT_FALSE(menu->Area()->subWindowList().isEmpty());
+  EXPECT_EQ(linea(menu->Area()->subWindowList().last()->widget()), QString());
 }
 
 TEST_F(MainWindowTest, VentaOpensTheTicketWindowAndItsClosingRestoresTheShell) {

@@ -14,6 +14,9 @@ void DiaDeCobro::SetUp() {
   Grupo(QStringLiteral("G2"));
   Usuario(QStringLiteral("taq1"), QStringLiteral("1234"), QStringLiteral("Taquilla"), QStringLiteral("G1"));
   ConfiguracionDia(kDia, 1, {{"dias", 3}, {"cobroespecial", 0}});
+  // Codes are built from the row's number: the archive's own numbers must not repeat the
+  // day's, or a test's two tickets would be one ticket in both tables.
+  Sql(QStringLiteral("ALTER TABLE ventas AUTO_INCREMENT = 500000"));
   sesion.usuario = QStringLiteral("taq1");
   sesion.nombre = QStringLiteral("ANA PEREZ");
   sesion.grupo = QStringLiteral("G1");

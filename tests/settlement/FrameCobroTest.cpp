@@ -415,3 +415,83 @@ TEST_F(VentanillaTrasProxy, ALostCommitAnswerTellsTheClerkWhetherTheTicketWasPai
     }
   }
 }
+
+TEST_F(Ventanilla, TheWrongBoxTheWrongGameAndAPrizeNotYetPostedPayNothingAndSayWhy) {
+  const QString refundVencido = Boleto({.archivado = true, .fecha = kDia.addDays(-10), .estatus = 4, .cobrado = 20});
+  const QString puestos = Boleto(Puestos({.estatus = 1, .cobrado = 40}));
+  const QString ganador = Boleto({.juego = kTablaFija, .estatus = 1, .cobrado = 50});
+  const QString sinPremio = Boleto({.estatus = 1, .cobrado = 0});
+  const auto filaIntacta = [&](const QString& tabla, const QString& codigo, int estatus) {
+    const QVariantMap f = Fila(tabla, codigo);
+    EXPECT_EQ(f["estatus"].toInt(), estatus) << codigo.toStdString();
+    EXPECT_EQ(f["fecha_cobro"].toString(), QString()) << codigo.toStdString();
+  };
+
+  // An expired table refund typed into the Los Puestos box is sent to its own box, which
+  // calls it expired; a Los Puestos ticket in the table box is sent to the Los Puestos one.
+  juego = kLosPuestos;
+  Abrir();
+  Escanear("Text_cobro2", refundVencido);
+  EXPECT_EQ(Dictamen(), QStringLiteral("BOLETO DE TABLAS: COBRELO EN LA CASILLA DE TABLA DINAMICA Y TABLA FIJA"));
+  EXPECT_EQ(Monto(), QString());
+  EXPECT_FALSE(W("Boton_Cobrar_Boleto3")->isVisible());
+  Escanear("Text_boletoCobro", refundVencido);
+  EXPECT_EQ(Dictamen(), QStringLiteral("BOLETO CADUCADO"));
+  Caja("Text_boletoCobro")->clear();
+  Escanear("Text_boletoCobro", puestos);
+  EXPECT_EQ(Dictamen(), QStringLiteral("BOLETO DE LOS PUESTOS: SELECCIONE LOS PUESTOS Y COBRELO EN SU CASILLA"));
+  EXPECT_FALSE(W("Boton_Cobrar_Boleto2")->isVisible());
+  filaIntacta(QStringLiteral("ventas"), refundVencido, 4);
+  filaIntacta(QStringLiteral("ma_principal"), puestos, 1);
+
+  // A table winner checked while the window is on Los Puestos: COBRAR says which game to
+  // select and pays nothing; once Tabla Fija is selected the same press pays.
+  Caja("Text_boletoCobro")->clear();
+  Escanear("Text_boletoCobro", ganador);
+  EXPECT_EQ(Dictamen(), QStringLiteral("CABALLO GANADOR"));
+  Pagar("Boton_Cobrar_Boleto2");
+  ASSERT_EQ(prompter.cajas.size(), 1);
+  EXPECT_EQ(prompter.cajas[0].texto, QStringLiteral("EL BOLETO %1 NO FUE PAGADO: PARA COBRAR UN BOLETO DE TABLAS "
+                                                    "SELECCIONE EL JUEGO TABLA DINAMICA O TABLA FIJA Y PRESIONE COBRAR "
+                                                    "DE NUEVO.")
+                                         .arg(ganador));
+  filaIntacta(QStringLiteral("ma_principal"), ganador, 1);
+  EXPECT_EQ(Dictamen(), QStringLiteral("CABALLO GANADOR"));
+  juego = kTablaFija;
+  prompter.Limpiar();
+  Pagar("Boton_Cobrar_Boleto2");
+  EXPECT_TRUE(prompter.cajas.isEmpty()) << prompter.Textos().join(u'|').toStdString();
+  EXPECT_EQ(Fila(QStringLiteral("ma_principal"), ganador)["estatus"].toInt(), 2);
+
+  // A winner whose prize the office has not posted shows no amount and no pay button.
+  Escanear("Text_boletoCobro", sinPremio);
+  EXPECT_EQ(Dictamen(), QStringLiteral("CABALLO GANADOR - PREMIO AUN NO PUBLICADO, COBRE MAS TARDE"));
+  EXPECT_EQ(Monto(), QString());
+  EXPECT_FALSE(W("Boton_Cobrar_Boleto2")->isVisible());
+  filaIntacta(QStringLiteral("ma_principal"), sinPremio, 1);
+}
+
+TEST_F(Ventanilla, AnArchiveCaughtHalfWayAndAMissingTotalsRowReachTheClerk) {
+  // The archive copied the day's ticket and has not deleted it yet.
+  const QString doble = Boleto({.estatus = 1, .cobrado = 50});
+  Sql(QStringLiteral("INSERT INTO ventas (carrera, caballo, monto, tablas, taquilla, grupo, fecha, estatus, nu_boleto, "
+                     "cobrado, id_juego, id_moneda) SELECT carrera, caballo, monto, tablas, taquilla, grupo, fecha, "
+                     "estatus, nu_boleto, cobrado, id_juego, id_moneda FROM ma_principal WHERE nu_boleto = ?"),
+      {doble});
+  Abrir();
+  Escanear("Text_boletoCobro", doble);
+  EXPECT_EQ(Dictamen(), QStringLiteral("NO PAGAR: BOLETO A LA VEZ EN EL DIA Y EN EL ARCHIVO. LLAME A LA OFICINA"));
+  EXPECT_FALSE(W("Boton_Cobrar_Boleto2")->isVisible());
+
+  // An archived winner whose day has no totals row is paid, and the clerk told to report it.
+  const QString archivado = Boleto({.archivado = true, .fecha = kDia.addDays(-2), .estatus = 1, .cobrado = 75});
+  estado->sesion.ticket_cobro = 0;
+  Caja("Text_boletoCobro")->clear();
+  Escanear("Text_boletoCobro", archivado);
+  Pagar("Boton_Cobrar_Boleto2");
+  ASSERT_EQ(prompter.cajas.size(), 1);
+  EXPECT_TRUE(prompter.cajas[0].texto.contains(QStringLiteral("INFORME A LA OFICINA EL BOLETO %1").arg(archivado)))
+      << prompter.cajas[0].texto.toStdString();
+  EXPECT_EQ(Fila(QStringLiteral("ventas"), archivado)["estatus"].toInt(), 2);
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT nu_boleto FROM incidencia_terminal")).toString(), archivado);
+}

@@ -90,22 +90,7 @@ TEST_F(Revision, ExpiryFollowsTheBusinessDayNotTheClock) {
 }
 
 TEST_F(Revision, WhichRowIsClassifiedAndWhatTheNumberMustLookLike) {
-  // A Los Puestos ticket of today (no tables) typed in the table-game box is looked for in
-  // the archive, where nothing has its number.
   const QString puestos = Boleto(Puestos({.estatus = 1, .cobrado = 40}));
-  Verificacion v = Verificar(T, puestos);
-  EXPECT_EQ(v.mensaje, QStringLiteral("VERIFIQUE EL NUMERO DEL BOLETO"));
-  EXPECT_EQ(ventana.boleto_en_ventas, 1);
-  // With an archived row of that number, the archived row is the one classified.
-  Insertar(Db(), QStringLiteral("ventas"),
-           {{"nu_boleto", puestos}, {"taquilla", "taq1"}, {"grupo", "G1"}, {"fecha", QDate(2027, 1, 6)},
-            {"estatus", 4}, {"cobrado", 25}, {"tablas", 1}, {"monto", 25}});
-  v = Verificar(T, puestos);
-  EXPECT_EQ(v.mensaje, QStringLiteral("CABALLO RETIRADO"));
-  EXPECT_EQ(v.cobrado, 25);
-  EXPECT_EQ(ventana.fecha_boleto, QDate(2027, 1, 6));
-  EXPECT_EQ(ventana.boleto_en_ventas, 1);
-
   // Blanks around a Los Puestos number are ignored, around a table-game number they are not.
   EXPECT_EQ(Verificar(P, QStringLiteral("  ") + puestos + QStringLiteral(" ")).mensaje, QStringLiteral("BOLETO GANADOR"));
   const QString tabla = Boleto({.estatus = 1, .cobrado = 50});
@@ -118,6 +103,80 @@ TEST_F(Revision, WhichRowIsClassifiedAndWhatTheNumberMustLookLike) {
            {{"nu_boleto", ""}, {"taquilla", "taq1"}, {"grupo", "G1"}, {"fecha", kDia}, {"estatus", 1}, {"cobrado", 99}, {"tablas", 1}});
   EXPECT_EQ(Verificar(T, QString()).mensaje, QStringLiteral("VERIFIQUE EL NUMERO DEL BOLETO"));
   EXPECT_EQ(Verificar(P, QStringLiteral("   ")).mensaje, QStringLiteral("BOLETO NO GANADOR"));
+}
+
+TEST_F(Revision, EachBoxJudgesOnlyItsOwnGamesAndNamesTheBoxThatPaysTheOther) {
+  const QString aPuestos = QStringLiteral("BOLETO DE LOS PUESTOS: SELECCIONE LOS PUESTOS Y COBRELO EN SU CASILLA");
+  const QString aTablas = QStringLiteral("BOLETO DE TABLAS: COBRELO EN LA CASILLA DE TABLA DINAMICA Y TABLA FIJA");
+  const QDate haceDiez = kDia.addDays(-10);
+  const struct {
+    const char* nombre;
+    ClaseCobro clase;
+    Nuevo boleto;
+    const char* mensaje;
+    bool pagable;
+  } casos[] = {
+      // The table box would call it expired; the Los Puestos rules would pay it as a refund.
+      {"expired table refund in the Los Puestos box", P, {.archivado = true, .fecha = haceDiez, .estatus = 4, .cobrado = 20}, "", false},
+      {"expired table refund in its own box", T, {.archivado = true, .fecha = haceDiez, .estatus = 4, .cobrado = 20}, "BOLETO CADUCADO", false},
+      {"Tabla Fija winner of today in the Los Puestos box", P, {.juego = 2, .estatus = 1, .cobrado = 50}, "", false},
+      {"Los Puestos winner in the table box", T, Puestos({.estatus = 1, .cobrado = 40}), "", false},
+      {"archived Los Puestos tie in the table box", T, Puestos({.archivado = true, .fecha = kDia.addDays(-1), .estatus = 5, .cobrado = 30}), "", false},
+      {"old Los Puestos refund in its own box", P, Puestos({.archivado = true, .fecha = haceDiez, .estatus = 4, .cobrado = 20}), "CABALLO RETIRADO", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString codigo = Boleto(c.boleto);
+    const Verificacion v = Verificar(c.clase, codigo);
+    const bool otraCaja = QString::fromUtf8(c.mensaje).isEmpty();
+    EXPECT_EQ(v.mensaje, otraCaja ? (c.clase == P ? aTablas : aPuestos) : QString::fromUtf8(c.mensaje));
+    EXPECT_EQ(v.pagable, c.pagable);
+  }
+  // Another window's ticket is still only "not this window's", whatever its game.
+  const QString ajeno = Boleto({.taquilla = "taq2", .estatus = 1, .cobrado = 50});
+  EXPECT_EQ(Verificar(P, ajeno).mensaje, QStringLiteral("El BOLETO ES DE OTRA TAQUILLA"));
+}
+
+TEST_F(Revision, APrizeNotYetPostedIsShownButNotPayable) {
+  const QString sinPremio = QStringLiteral(" - PREMIO AUN NO PUBLICADO, COBRE MAS TARDE");
+  const struct {
+    const char* nombre;
+    ClaseCobro clase;
+    Nuevo boleto;
+    const char* verdicto;
+  } casos[] = {
+      {"table winner", T, {.estatus = 1, .cobrado = 0}, "CABALLO GANADOR"},
+      {"table refund", T, {.estatus = 4, .cobrado = 0}, "CABALLO RETIRADO"},
+      {"archived Los Puestos winner", P, Puestos({.archivado = true, .fecha = kDia.addDays(-1), .estatus = 1}), "BOLETO GANADOR"},
+      {"Los Puestos tie", P, Puestos({.estatus = 5, .cobrado = 0}), "BOLETO EMPATE"},
+      {"a negative amount is no prize either", P, Puestos({.estatus = 1, .cobrado = -5}), "BOLETO GANADOR"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const Verificacion v = Verificar(c.clase, Boleto(c.boleto));
+    EXPECT_EQ(v.mensaje, QString::fromUtf8(c.verdicto) + sinPremio);
+    EXPECT_FALSE(v.pagable);
+  }
+  // Expiry is told before the missing prize.
+  EXPECT_EQ(Verificar(T, Boleto({.fecha = kDia.addDays(-4), .estatus = 1})).mensaje, QStringLiteral("BOLETO CADUCADO"));
+}
+
+TEST_F(Revision, ATicketInTheDayAndInTheArchiveAtOnceIsNeverPayable) {
+  for (const ClaseCobro clase : {T, P}) {
+    SCOPED_TRACE(clase == T ? "table" : "puestos");
+    const Nuevo n = clase == T ? Nuevo{.estatus = 1, .cobrado = 50} : Puestos({.estatus = 1, .cobrado = 40});
+    const QString codigo = Boleto(n);
+    // The archive's copy of that row, written before the day's row is deleted.
+    Sql(QStringLiteral("INSERT INTO ventas (carrera, caballo, monto, tablas, taquilla, grupo, fecha, estatus, nu_boleto, "
+                       "cobrado, id_juego, id_moneda, llave1, llave2, llave3, llave4) SELECT carrera, caballo, monto, "
+                       "tablas, taquilla, grupo, fecha, estatus, nu_boleto, cobrado, id_juego, id_moneda, llave1, "
+                       "llave2, llave3, llave4 FROM ma_principal WHERE nu_boleto = ?"),
+        {codigo});
+    const Verificacion v = Verificar(clase, codigo);
+    EXPECT_EQ(v.mensaje, QStringLiteral("NO PAGAR: BOLETO A LA VEZ EN EL DIA Y EN EL ARCHIVO. LLAME A LA OFICINA"));
+    EXPECT_FALSE(v.pagable);
+    EXPECT_EQ(ventana.estatus_boleto, 0);
+  }
 }
 
 TEST_F(Revision, AlteredKeysAreCaughtOneByOneOnlyWhenTheSettingAsks) {

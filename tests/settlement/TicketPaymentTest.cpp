@@ -105,7 +105,7 @@ TEST_F(Pago, AnArchivedTieOfTheSecondCurrencyMovesItsAmountOnItsOwnTotalsRowOnly
   for (int id : {bolivares, tablaDolares, otroGrupo, otroDia}) EsperarTotales(id, 100, 900, 500);
 }
 
-TEST_F(Pago, AnArchivedTicketWithoutItsTotalsRowIsPaidAndTheMissingRowLogged) {
+TEST_F(Pago, AnArchivedTicketWithoutItsTotalsRowIsPaidAndTheOfficeAndTheClerkAreTold) {
   const int otraMoneda = Totales(QDate(2027, 1, 5), QStringLiteral("G1"), 1, 2);
   const QString codigo = Boleto({.archivado = true, .fecha = QDate(2027, 1, 5), .estatus = 1, .cobrado = 75});
   gRegistro.clear();
@@ -122,6 +122,33 @@ TEST_F(Pago, AnArchivedTicketWithoutItsTotalsRowIsPaidAndTheMissingRowLogged) {
   EXPECT_EQ(gRegistro[0], QStringLiteral("ventas_general no tiene la fila del 2027-01-05, grupo G1, juego 1, moneda 1: el "
                                          "boleto %1 se pagó (75) sin ajustar esos totales")
                               .arg(codigo));
+  // The office sees it in the terminal's own table, written with the payment.
+  EXPECT_TRUE(p->incidencia);
+  const auto incidencias = Filas(Db(), QStringLiteral("SELECT * FROM incidencia_terminal"));
+  ASSERT_EQ(incidencias.size(), 1);
+  const QVariantMap i = incidencias[0];
+  EXPECT_EQ(i["tipo"].toString(), QStringLiteral("PAGO_SIN_TOTALES"));
+  EXPECT_EQ(i["nu_boleto"].toString(), codigo);
+  EXPECT_EQ(i["fecha"].toDate(), kDia);
+  EXPECT_EQ(i["fecha_boleto"].toDate(), QDate(2027, 1, 5));
+  EXPECT_EQ(i["taquilla"].toString(), QStringLiteral("taq1"));
+  EXPECT_EQ(i["grupo"].toString(), QStringLiteral("G1"));
+  EXPECT_EQ(i["id_juego"].toInt(), 1);
+  EXPECT_EQ(i["id_moneda"].toInt(), 1);
+  EXPECT_DOUBLE_EQ(i["monto"].toDouble(), 75);
+  EXPECT_EQ(i["atendida"].toInt(), 0);
+  // The clerk is told to report it, with the code.
+  const std::optional<Mensaje> aviso = AvisoTotalesFaltantes(*p);
+  ASSERT_TRUE(aviso);
+  EXPECT_TRUE(aviso->texto.contains(QStringLiteral("INFORME A LA OFICINA EL BOLETO %1").arg(codigo)))
+      << aviso->texto.toStdString();
+
+  // A payment that adjusts its totals row writes none.
+  Totales(QDate(2027, 1, 5), QStringLiteral("G1"), 1, 1);
+  const ResultadoPago otro = VerificarYPagar(T, Boleto({.archivado = true, .fecha = QDate(2027, 1, 5), .estatus = 1, .cobrado = 5}));
+  ASSERT_TRUE(std::holds_alternative<PagoHecho>(otro));
+  EXPECT_FALSE(AvisoTotalesFaltantes(std::get<PagoHecho>(otro)));
+  EXPECT_EQ(ValorUnico(Db(), QStringLiteral("SELECT COUNT(*) FROM incidencia_terminal")).toInt(), 1);
 }
 
 TEST_F(Pago, ATicketThatChangedSinceTheCheckIsNotPaidAndTheClerkIsToldWhy) {
@@ -157,6 +184,19 @@ TEST_F(Pago, ATicketThatChangedSinceTheCheckIsNotPaidAndTheClerkIsToldWhy) {
        "EL BOLETO %1 NO FUE PAGADO: CAMBIO DESDE QUE SE VERIFICO. AHORA ES CABALLO RETIRADO POR $50.00. VERIFIQUE Y "
        "COBRE DE NUEVO.",
        "CABALLO RETIRADO", 4},
+      {"the office took the prize back to be posted later", T, {.estatus = 1, .cobrado = 50},
+       QStringLiteral("UPDATE ma_principal SET cobrado = 0"), kDia,
+       "EL BOLETO %1 NO FUE PAGADO: CABALLO GANADOR - PREMIO AUN NO PUBLICADO, COBRE MAS TARDE",
+       "CABALLO GANADOR - PREMIO AUN NO PUBLICADO, COBRE MAS TARDE", 1},
+      // An archive that copied the day and has not yet deleted it: neither copy is paid.
+      {"copied to the archive meanwhile", P, Puestos({.estatus = 1, .cobrado = 40}),
+       QStringLiteral("INSERT INTO ventas (carrera, caballo, monto, tablas, taquilla, grupo, fecha, estatus, nu_boleto, "
+                      "cobrado, id_juego, id_moneda) SELECT carrera, caballo, monto, tablas, taquilla, grupo, fecha, "
+                      "estatus, nu_boleto, cobrado, id_juego, id_moneda FROM ma_principal"),
+       kDia,
+       "EL BOLETO %1 NO FUE PAGADO: ESTA A LA VEZ EN LAS VENTAS DEL DIA Y EN EL ARCHIVO. NO ENTREGUE EL DINERO Y LLAME "
+       "A LA OFICINA.",
+       "NO PAGAR: BOLETO A LA VEZ EN EL DIA Y EN EL ARCHIVO. LLAME A LA OFICINA", 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -197,7 +237,13 @@ TEST_F(Pago, KeysAlteredAfterTheCheckStopThePayment) {
 TEST_F(Pago, TheTableGameButtonPaysOnlyOnATableGameAndTheLosPuestosOneOnAny) {
   const QString tabla = Boleto({.estatus = 1, .cobrado = 50});
   for (int juego : {kJuegoNinguno, kLosPuestos}) {
-    EXPECT_TRUE(std::holds_alternative<SinPago>(VerificarYPagar(T, tabla, juego))) << juego;
+    // Not silently: the clerk is told which game to select.
+    const ResultadoPago r = VerificarYPagar(T, tabla, juego);
+    const auto* otro = std::get_if<OtroJuego>(&r);
+    ASSERT_NE(otro, nullptr) << juego;
+    EXPECT_EQ(otro->aviso.texto, QStringLiteral("EL BOLETO %1 NO FUE PAGADO: PARA COBRAR UN BOLETO DE TABLAS SELECCIONE "
+                                                "EL JUEGO TABLA DINAMICA O TABLA FIJA Y PRESIONE COBRAR DE NUEVO.")
+                                     .arg(tabla));
     EXPECT_EQ(Fila(QStringLiteral("ma_principal"), tabla)["estatus"].toInt(), 1);
   }
   EXPECT_TRUE(std::holds_alternative<PagoHecho>(VerificarYPagar(T, tabla, kTablaFija)));
