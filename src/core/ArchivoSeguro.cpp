@@ -70,7 +70,8 @@ void Borrar(const QList<Temporal>& hechos) {
 Temporal EscribirTemporal(const QString& ruta, const QByteArray& datos) {
   Temporal t{ruta, QFile::encodeName(RutaReal(ruta)), {}};
   const int barra = t.real.lastIndexOf('/');
-  t.temporal = t.real.left(barra + 1) + '.' + t.real.mid(barra + 1) + ".tmp-XXXXXX";
+  // Hidden, beside the destination (a rename never crosses disks), and short enough for any name.
+  t.temporal = t.real.left(barra + 1) + '.' + t.real.mid(barra + 1).left(120) + ".tmp-XXXXXX";
   const int fd = ::mkostemp(t.temporal.data(), O_CLOEXEC);
   if (fd < 0) throw ErrorArchivo(ruta, CausaArchivo(errno));
   const auto fallo = [&](int err) {

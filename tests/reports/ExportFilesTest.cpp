@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <vector>
 
 #include "DiscoLleno.h"
 #include "ReportDayFixture.h"
@@ -257,13 +258,20 @@ TEST(ClaveEnTerminal, CtrlCAtThePromptGivesTheTerminalItsEchoBack) {
   f.write("[central]\nhost=127.0.0.1:1\ndatabase=velmora\n");
   f.close();
   const QByteArray p = QFile::encodeName(programa), c = QFile::encodeName(ini);
+  // Everything the child needs is made before the fork: a threaded process may only exec there.
+  QByteArrayList entorno{"QT_QPA_PLATFORM=offscreen"};
+  for (char** e = environ; *e; ++e)
+    if (!QByteArray(*e).startsWith("QT_QPA_PLATFORM=")) entorno << QByteArray(*e);
+  std::vector<char*> env;
+  for (QByteArray& e : entorno) env.push_back(e.data());
+  env.push_back(nullptr);
+  const char* argumentos[] = {p.constData(), "--config", c.constData(), "report", "ventas", "--usuario", "SUP",
+                              "--csv", "/dev/null", nullptr};
   int maestro = -1;
   const pid_t hijo = ::forkpty(&maestro, nullptr, nullptr, nullptr);
   ASSERT_GE(hijo, 0);
   if (hijo == 0) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::execl(p.constData(), p.constData(), "--config", c.constData(), "report", "ventas", "--usuario", "SUP", "--csv",
-            "/dev/null", static_cast<char*>(nullptr));
+    ::execve(p.constData(), const_cast<char* const*>(argumentos), env.data());
     ::_exit(127);
   }
   // Wait for the prompt, echo off.
