@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -71,6 +72,9 @@ int CrearBaseLocal(int argc, char** argv, const QString& rutaConfig) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (a nightly job's ulimit -f) must make a write fail and be reported,
+  // not kill the program half-way through a file.
+  ::signal(SIGXFSZ, SIG_IGN);
   QString rutaConfig;
   bool crearLocal = false;
   for (int i = 1; i < argc; ++i) {

@@ -106,16 +106,9 @@ ConexionCentral::ConexionCentral(DatosServidor datos, Prompter& prompter, QStrin
 
 QList<QPair<QString, int>> ServidoresDe(const DatosServidor& datos) {
   QList<QPair<QString, int>> lista;
-  for (const QString& parte : datos.host.split(u',', Qt::SkipEmptyParts)) {
-    const QString t = parte.trimmed();
-    const int dosPuntos = t.lastIndexOf(u':');
-    bool ok = false;
-    const int puerto = dosPuntos > 0 ? t.mid(dosPuntos + 1).toInt(&ok) : 0;
-    if (ok && puerto > 0)
-      lista.append({t.left(dosPuntos), puerto});
-    else if (!t.isEmpty())
-      lista.append({t, datos.port});
-  }
+  // The installation reader has refused what cannot be read; anything else is left out here.
+  for (const QString& parte : datos.host.split(u',', Qt::SkipEmptyParts))
+    if (const auto d = LeerDireccion(parte, datos.port, nullptr)) lista.append({d->host, d->port});
   return lista;
 }
 

@@ -104,8 +104,8 @@ class ConexionCentral {
   int actual_ = -1;  // index of the server in use in the installation's list
 };
 
-// The servers of an installation's host setting, in order: "a:3307, b" gives a:3307 and b at
-// the default port.
+// The servers of an installation's host setting, in order: "a:3307, b, [::1]:3308" gives
+// a:3307, b at the default port and ::1:3308.
 QList<QPair<QString, int>> ServidoresDe(const DatosServidor& datos);
 
 }  // namespace velmora

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
+
+#include "core/ArchivoSeguro.h"
+#include "core/IniEstricto.h"
 
 namespace velmora {
 
@@ -29,35 +32,133 @@ QString DispositivoPorDefecto(const QString& puerto) {
 
 namespace {
 
-// A value as the installer typed it: the ini reader splits an unquoted value at its commas
-// into a list, which as a plain string would read empty (a host list of a cluster, a password
-// with a comma).
-QString Texto(const QSettings& s, const QString& clave, const QString& porDefecto) {
-  const QVariant v = s.value(clave, porDefecto);
-  return v.metaType().id() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+std::optional<int> LeerPuerto(const QString& texto, QString* motivo) {
+  static const QRegularExpression cifras(QStringLiteral("^\\d{1,5}$"));
+  const int n = cifras.match(texto).hasMatch() ? texto.toInt() : 0;
+  if (n >= 1 && n <= 65535) return n;
+  *motivo = QStringLiteral("\"%1\" no es un puerto (un número de 1 a 65535)").arg(texto);
+  return std::nullopt;
 }
 
-DatosServidor LeerServidor(QSettings& s, const QString& grupo, const DatosServidor& porDefecto) {
-  DatosServidor d;
-  s.beginGroup(grupo);
-  d.host = Texto(s, QStringLiteral("host"), porDefecto.host);
-  d.port = s.value(QStringLiteral("port"), porDefecto.port).toInt();
-  d.database = Texto(s, QStringLiteral("database"), porDefecto.database);
-  d.user = Texto(s, QStringLiteral("user"), porDefecto.user);
-  d.password = Texto(s, QStringLiteral("password"), porDefecto.password);
-  s.endGroup();
+}  // namespace
+
+std::optional<DireccionServidor> LeerDireccion(const QString& texto, int puertoPorDefecto, QString* motivo) {
+  QString sinMotivo;
+  if (!motivo) motivo = &sinMotivo;
+  const QString t = texto.trimmed();
+  DireccionServidor d{t, puertoPorDefecto};
+  QString puerto;
+  if (t.startsWith(u'[')) {
+    // An IPv6 address in brackets, the port after them.
+    const qsizetype cierre = t.indexOf(u']');
+    if (cierre < 2) {
+      *motivo = QStringLiteral("\"%1\": falta el corchete que cierra la dirección IPv6").arg(t);
+      return std::nullopt;
+    }
+    d.host = t.mid(1, cierre - 1);
+    const QString resto = t.mid(cierre + 1);
+    if (!resto.isEmpty() && !resto.startsWith(u':')) {
+      *motivo = QStringLiteral("\"%1\": tras la dirección IPv6 solo puede ir :puerto").arg(t);
+      return std::nullopt;
+    }
+    if (!resto.isEmpty()) puerto = resto.mid(1);
+    if (resto == QStringLiteral(":")) puerto = QStringLiteral(":");
+  } else {
+    if (t.count(u':') > 1) {
+      *motivo = QStringLiteral("\"%1\": una dirección IPv6 se escribe entre corchetes, como [::1]:3306").arg(t);
+      return std::nullopt;
+    }
+    const qsizetype dosPuntos = t.indexOf(u':');
+    if (dosPuntos >= 0) {
+      d.host = t.left(dosPuntos);
+      puerto = t.mid(dosPuntos + 1);
+      if (puerto.isEmpty()) puerto = QStringLiteral(":");
+    }
+  }
+  if (d.host.isEmpty() || d.host.contains(u' ') || d.host.contains(u'\t')) {
+    *motivo = QStringLiteral("\"%1\" no es un nombre ni una dirección de servidor").arg(t);
+    return std::nullopt;
+  }
+  if (!puerto.isEmpty()) {
+    const std::optional<int> p = LeerPuerto(puerto == QStringLiteral(":") ? QString() : puerto, motivo);
+    if (!p) {
+      *motivo = QStringLiteral("\"%1\": %2").arg(t, *motivo);
+      return std::nullopt;
+    }
+    d.port = *p;
+  }
   return d;
 }
 
-void EscribirServidor(QSettings& s, const QString& grupo, const DatosServidor& d) {
-  s.beginGroup(grupo);
-  s.setValue(QStringLiteral("host"), d.host);
-  s.setValue(QStringLiteral("port"), d.port);
-  s.setValue(QStringLiteral("database"), d.database);
-  s.setValue(QStringLiteral("user"), d.user);
-  s.setValue(QStringLiteral("password"), d.password);
-  s.endGroup();
+namespace {
+
+// Reads the file strictly and refuses, naming the file, the line, the key and the reason, any
+// value the terminal cannot take whole.
+class Lector {
+ public:
+  Lector(const QString& ruta, const QByteArray& contenido) : ruta_(ruta) {
+    try {
+      ini_ = IniEstricto::Leer(contenido);
+    } catch (const ErrorIni& e) {
+      Rehusar(e.Linea(), QString(), QString(), e.Motivo());
+    }
+  }
+
+  [[noreturn]] void Rehusar(int linea, const QString& grupo, const QString& clave, const QString& motivo) const {
+    QString donde = QStringLiteral("El archivo de configuración de la instalación %1").arg(ruta_);
+    if (linea > 0) donde += QStringLiteral(", línea %1").arg(linea);
+    if (!clave.isEmpty()) donde += QStringLiteral(", [%1] %2").arg(grupo, clave);
+    throw ErrorInstalacion((donde + QStringLiteral(": ") + motivo).toStdString());
+  }
+
+  QString Texto(const QString& grupo, const QString& clave, const QString& porDefecto = QString()) const {
+    const auto v = ini_.Valor(grupo, clave);
+    return v ? v->texto : porDefecto;
+  }
+
+  int Puerto(const QString& grupo, const QString& clave, int porDefecto) const {
+    const auto v = ini_.Valor(grupo, clave);
+    if (!v) return porDefecto;
+    QString motivo;
+    const std::optional<int> p = LeerPuerto(v->texto, &motivo);
+    if (!p) Rehusar(v->linea, grupo, clave, motivo);
+    return *p;
+  }
+
+  // A host or, for a cluster, a list of them; blanks after the commas are dropped.
+  QString Servidores(const QString& grupo, const QString& clave, const QString& porDefecto, bool lista) const {
+    const auto v = ini_.Valor(grupo, clave);
+    if (!v) return porDefecto;
+    QStringList partes = v->texto.split(u',');
+    if (!lista && partes.size() > 1)
+      Rehusar(v->linea, grupo, clave, QStringLiteral("aquí va un solo servidor, no una lista"));
+    for (QString& parte : partes) {
+      parte = parte.trimmed();
+      QString motivo;
+      if (!LeerDireccion(parte, 3306, &motivo))
+        Rehusar(v->linea, grupo, clave, parte.isEmpty() ? QStringLiteral("falta un servidor entre dos comas") : motivo);
+    }
+    return partes.join(u',');
+  }
+
+  const IniEstricto& Ini() const { return ini_; }
+
+ private:
+  QString ruta_;
+  IniEstricto ini_;
+};
+
+DatosServidor LeerServidor(const Lector& l, const QString& grupo, const DatosServidor& porDefecto, bool lista) {
+  DatosServidor d;
+  d.host = l.Servidores(grupo, QStringLiteral("host"), porDefecto.host, lista);
+  d.port = l.Puerto(grupo, QStringLiteral("port"), porDefecto.port);
+  d.database = l.Texto(grupo, QStringLiteral("database"), porDefecto.database);
+  d.user = l.Texto(grupo, QStringLiteral("user"), porDefecto.user);
+  d.password = l.Texto(grupo, QStringLiteral("password"), porDefecto.password);
+  return d;
 }
+
+QString NombrePuerto(const QString& clave) { return clave.toUpper().endsWith(u':') ? clave.toUpper() : clave.toUpper() + u':'; }
 
 }  // namespace
 
@@ -66,75 +167,89 @@ Instalacion CargarInstalacion(const QString& ruta) {
   if (!info.exists())
     throw ErrorInstalacion(QStringLiteral("No se encontró el archivo de configuración de la instalación: %1")
                                .arg(ruta).toStdString());
-  if (!info.isReadable())
+  QFile f(ruta);
+  if (!info.isFile() || !f.open(QIODevice::ReadOnly))
     throw ErrorInstalacion(QStringLiteral("No se puede leer el archivo de configuración de la instalación: %1")
                                .arg(ruta).toStdString());
-  QSettings s(ruta, QSettings::IniFormat);
-  if (s.status() != QSettings::NoError)
-    throw ErrorInstalacion(QStringLiteral("El archivo de configuración de la instalación no es válido: %1")
-                               .arg(ruta).toStdString());
+  const Lector l(ruta, f.read(1 << 20));
 
   Instalacion inst;
   inst.ruta = ruta;
-  inst.central = LeerServidor(s, QStringLiteral("central"), {QString(), 3306, QString(), QString(), QString()});
-  inst.local = LeerServidor(s, QStringLiteral("local"),
+  inst.central = LeerServidor(l, QStringLiteral("central"), {QString(), 3306, QString(), QString(), QString()}, true);
+  inst.local = LeerServidor(l, QStringLiteral("local"),
                             {QStringLiteral("localhost"), 3306, QStringLiteral("bd_velmora"),
-                             QStringLiteral("root"), QStringLiteral("qmz784")});
+                             QStringLiteral("root"), QStringLiteral("qmz784")},
+                            false);
+  // The local server is one address; a port written with it wins over port=.
+  if (const auto d = LeerDireccion(inst.local.host, inst.local.port, nullptr)) {
+    inst.local.host = d->host;
+    inst.local.port = d->port;
+  }
   if (inst.central.host.isEmpty() || inst.central.database.isEmpty())
     throw ErrorInstalacion(QStringLiteral("El archivo de configuración de la instalación no indica el servidor central "
                                           "([central] host y database): %1")
                                .arg(ruta).toStdString());
-  inst.ipSecundaria = s.value(QStringLiteral("general/ip_secundaria")).toString();
-  s.beginGroup(QStringLiteral("ip_publica"));
+  inst.ipSecundaria = l.Texto(QStringLiteral("general"), QStringLiteral("ip_secundaria"));
   for (int i = 1; i <= 3; ++i) {
-    const QString url = s.value(QStringLiteral("servicio%1").arg(i)).toString();
+    const QString url = l.Texto(QStringLiteral("ip_publica"), QStringLiteral("servicio%1").arg(i));
     if (!url.isEmpty()) inst.serviciosIp << url;
   }
-  s.endGroup();
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   inst.archivoImpresion =
-      s.value(QStringLiteral("impresion/archivo"), config + QStringLiteral("/velmora/TPD2.bin")).toString();
-  inst.carpetaImpresion = s.value(QStringLiteral("impresion/carpeta")).toString();
-  s.beginGroup(QStringLiteral("puertos"));
-  for (const QString& k : s.childKeys()) inst.puertos.insert(k.toUpper().endsWith(u':') ? k.toUpper() : k.toUpper() + u':',
-                                                             s.value(k).toString());
-  s.endGroup();
+      l.Texto(QStringLiteral("impresion"), QStringLiteral("archivo"), config + QStringLiteral("/velmora/TPD2.bin"));
+  inst.carpetaImpresion = l.Texto(QStringLiteral("impresion"), QStringLiteral("carpeta"));
+  for (const QString& k : l.Ini().Claves(QStringLiteral("puertos")))
+    inst.puertos.insert(NombrePuerto(k), l.Texto(QStringLiteral("puertos"), k));
   // A speed that is not a number is kept as 0 rather than refused here: only printing through
   // that port needs it, and printing says which port is wrong.
-  s.beginGroup(QStringLiteral("velocidades"));
-  for (const QString& k : s.childKeys())
-    inst.velocidades.insert(k.toUpper().endsWith(u':') ? k.toUpper() : k.toUpper() + u':',
-                            s.value(k).toString().trimmed().toInt());
-  s.endGroup();
-  inst.carpetaPlantillas = s.value(QStringLiteral("reportes/plantillas"),
-                                   QStringLiteral(VELMORA_SOURCE_DIR "/Reportes")).toString();
-  inst.locale = s.value(QStringLiteral("regional/locale"), QStringLiteral("es_VE")).toString();
+  for (const QString& k : l.Ini().Claves(QStringLiteral("velocidades")))
+    inst.velocidades.insert(NombrePuerto(k), l.Texto(QStringLiteral("velocidades"), k).toInt());
+  inst.carpetaPlantillas =
+      l.Texto(QStringLiteral("reportes"), QStringLiteral("plantillas"), QStringLiteral(VELMORA_SOURCE_DIR "/Reportes"));
+  inst.locale = l.Texto(QStringLiteral("regional"), QStringLiteral("locale"), QStringLiteral("es_VE"));
   // Beside the print settings file by default: the user's own folder, writable on every PC.
-  inst.archivoEstado = s.value(QStringLiteral("general/estado"),
-                               QFileInfo(inst.archivoImpresion).absolutePath() + QStringLiteral("/estado.ini"))
-                           .toString();
+  inst.archivoEstado = l.Texto(QStringLiteral("general"), QStringLiteral("estado"),
+                               QFileInfo(inst.archivoImpresion).absolutePath() + QStringLiteral("/estado.ini"));
   return inst;
 }
 
 void GuardarInstalacion(const Instalacion& inst, const QString& ruta) {
-  QDir().mkpath(QFileInfo(ruta).absolutePath());
-  QSettings s(ruta, QSettings::IniFormat);
-  s.clear();
-  EscribirServidor(s, QStringLiteral("central"), inst.central);
-  EscribirServidor(s, QStringLiteral("local"), inst.local);
-  s.setValue(QStringLiteral("general/ip_secundaria"), inst.ipSecundaria);
+  QString t;
+  QString grupo;
+  const auto poner = [&](const QString& g, const QString& clave, const QString& valor) {
+    if (g != grupo) {
+      t += (t.isEmpty() ? QString() : QStringLiteral("\n")) + u'[' + g + QStringLiteral("]\n");
+      grupo = g;
+    }
+    t += clave + u'=' + ValorIniEscrito(valor) + u'\n';
+  };
+  for (const auto& [g, d] : {std::pair{QStringLiteral("central"), inst.central}, {QStringLiteral("local"), inst.local}}) {
+    poner(g, QStringLiteral("host"), d.host.count(u':') > 1 && !d.host.contains(u',') && !d.host.startsWith(u'[')
+                                         ? u'[' + d.host + u']'
+                                         : d.host);
+    poner(g, QStringLiteral("port"), QString::number(d.port));
+    poner(g, QStringLiteral("database"), d.database);
+    poner(g, QStringLiteral("user"), d.user);
+    poner(g, QStringLiteral("password"), d.password);
+  }
+  poner(QStringLiteral("general"), QStringLiteral("ip_secundaria"), inst.ipSecundaria);
+  if (!inst.archivoEstado.isEmpty()) poner(QStringLiteral("general"), QStringLiteral("estado"), inst.archivoEstado);
   for (int i = 0; i < inst.serviciosIp.size(); ++i)
-    s.setValue(QStringLiteral("ip_publica/servicio%1").arg(i + 1), inst.serviciosIp[i]);
-  s.setValue(QStringLiteral("impresion/archivo"), inst.archivoImpresion);
-  if (!inst.carpetaImpresion.isEmpty()) s.setValue(QStringLiteral("impresion/carpeta"), inst.carpetaImpresion);
+    poner(QStringLiteral("ip_publica"), QStringLiteral("servicio%1").arg(i + 1), inst.serviciosIp[i]);
+  poner(QStringLiteral("impresion"), QStringLiteral("archivo"), inst.archivoImpresion);
+  if (!inst.carpetaImpresion.isEmpty()) poner(QStringLiteral("impresion"), QStringLiteral("carpeta"), inst.carpetaImpresion);
   for (auto it = inst.puertos.begin(); it != inst.puertos.end(); ++it)
-    s.setValue(QStringLiteral("puertos/") + QString(it.key()).remove(u':'), it.value());
+    poner(QStringLiteral("puertos"), QString(it.key()).remove(u':'), it.value());
   for (auto it = inst.velocidades.begin(); it != inst.velocidades.end(); ++it)
-    s.setValue(QStringLiteral("velocidades/") + QString(it.key()).remove(u':'), it.value());
-  s.setValue(QStringLiteral("reportes/plantillas"), inst.carpetaPlantillas);
-  s.setValue(QStringLiteral("regional/locale"), inst.locale);
-  if (!inst.archivoEstado.isEmpty()) s.setValue(QStringLiteral("general/estado"), inst.archivoEstado);
-  s.sync();
+    poner(QStringLiteral("velocidades"), QString(it.key()).remove(u':'), QString::number(it.value()));
+  poner(QStringLiteral("reportes"), QStringLiteral("plantillas"), inst.carpetaPlantillas);
+  poner(QStringLiteral("regional"), QStringLiteral("locale"), inst.locale);
+  QDir().mkpath(QFileInfo(ruta).absolutePath());
+  try {
+    EscribirArchivoEntero(ruta, t.toUtf8());
+  } catch (const ErrorArchivo& e) {
+    throw ErrorInstalacion(e.Texto().toStdString());
+  }
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora {
@@ -40,11 +41,23 @@ class ErrorInstalacion : public std::runtime_error {
 QString RutaInstalacion(const QString& rutaArgumento);
 
 // Reads the file; throws ErrorInstalacion with a Spanish message naming the path when it is
-// missing, unreadable or lacks the central server.
+// missing, unreadable or lacks the central server, and naming the line, the key and the reason
+// for a value the terminal cannot take whole (a port outside 1-65535, a host it cannot split,
+// a quote left open). Values are read as written: "password=ab;cd" is "ab;cd".
 Instalacion CargarInstalacion(const QString& ruta);
 
-// Writes the file (demo and tests).
+// Writes the file whole (demo and tests); values that need it go in quotes. Throws
+// ErrorInstalacion.
 void GuardarInstalacion(const Instalacion& inst, const QString& ruta);
+
+// One server of a host setting: "name", "name:port", "[IPv6]" or "[IPv6]:port" (an IPv6
+// address without brackets is refused: its last part could be a port). Nothing, with the
+// reason in `motivo`, when it is not one of those or the port is outside 1-65535.
+struct DireccionServidor {
+  QString host;
+  int port = 3306;
+};
+std::optional<DireccionServidor> LeerDireccion(const QString& texto, int puertoPorDefecto, QString* motivo);
 
 // The default device of a port name: LPTn: -> /dev/usb/lp{n-1}, COMn: -> /dev/ttyS{n-1}.
 QString DispositivoPorDefecto(const QString& puerto);

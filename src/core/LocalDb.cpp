@@ -12,7 +12,9 @@
 namespace velmora {
 namespace {
 
-const QString kSufijo = QStringLiteral(") ENGINE=InnoDB DEFAULT CHARSET=latin1;");
+// Every report table holds text in any alphabet (a house named "HIPÓDROMO ŁÓDŹ"); the column
+// widths are in characters and stay as they were.
+const QString kSufijo = QStringLiteral(") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;");
 const QString kConexionServidorLocal = QStringLiteral("local_servidor");
 const QString kConexionCreacion = QStringLiteral("local_creacion");
 
@@ -217,6 +219,16 @@ void ConectarLocal(const DatosServidor& local) {
   QSqlDatabase db = Abrir(kConexionLocal, local, NombreSeguro(local));
   for (const char* t : {"rpt_diario", "conf_local", "rpt_dividendos", "rpt_resultadostaqs", "rpt_caballos_tf"})
     Ejecutar(db, QStringLiteral("SELECT * FROM `%1` LIMIT 0").arg(QLatin1String(t)));
+  // A database made before the tables were utf8mb4 is converted once; their rows are only
+  // copies made for reports, and the conversion keeps them.
+  Consulta viejas(db, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                     "AND TABLE_COLLATION NOT LIKE 'utf8mb4%'"));
+  viejas.Ejecutar();
+  QStringList tablas;
+  while (viejas.Siguiente()) tablas << viejas.Query().value(0).toString();
+  static const QRegularExpression simple(QStringLiteral("^[A-Za-z0-9_]+$"));
+  for (const QString& t : tablas)
+    if (simple.match(t).hasMatch()) Ejecutar(db, QStringLiteral("ALTER TABLE `%1` CONVERT TO CHARACTER SET utf8mb4").arg(t));
 }
 
 QSqlDatabase DbLocal() {

@@ -1,14 +1,17 @@
 #include "printing/PageSurface.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "core/ArchivoSeguro.h"
 #include "core/Centering.h"
 #include "printing/PrintError.h"
 
@@ -118,6 +121,10 @@ std::unique_ptr<SuperficieImpresora> SuperficieImpresora::CarpetaPdf(const QStri
   return std::unique_ptr<SuperficieImpresora>(new SuperficieImpresora(Modo::Carpeta, carpeta));
 }
 
+std::unique_ptr<SuperficieImpresora> SuperficieImpresora::PdfEnMemoria() {
+  return std::unique_ptr<SuperficieImpresora>(new SuperficieImpresora(Modo::Memoria, QString()));
+}
+
 namespace {
 
 QString ArchivoNuevoEn(const QString& carpeta) {
@@ -141,31 +148,66 @@ QPaintDevice* SuperficieImpresora::AbrirDispositivo() {
       throw ErrorImpresion(destino_.isEmpty() ? QStringLiteral("No hay una impresora predeterminada en este equipo")
                                               : QStringLiteral("No se encontró la impresora %1").arg(destino_));
     impresora_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  } else {
-    impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    impresora_->setOutputFormat(QPrinter::PdfFormat);
-    ultimoArchivo_ = modo_ == Modo::Pdf ? destino_ : ArchivoNuevoEn(destino_);
-    impresora_->setOutputFileName(ultimoArchivo_);
+    impresora_->setDocName(QStringLiteral("Velmora"));
+    impresora_->setFullPage(false);
+    return impresora_.get();
   }
-  impresora_->setDocName(QStringLiteral("Velmora"));
-  impresora_->setFullPage(false);
-  return impresora_.get();
+  if (modo_ != Modo::Memoria) {
+    ultimoArchivo_ = modo_ == Modo::Pdf ? destino_ : ArchivoNuevoEn(destino_);
+    try {
+      ComprobarDestino(ultimoArchivo_);
+    } catch (const ErrorArchivo& e) {
+      throw ErrorImpresion(e.Texto());
+    }
+  }
+  // The page a PDF printer would give: the same paper, margins and resolution.
+  QPrinter modelo(QPrinter::HighResolution);
+  modelo.setOutputFormat(QPrinter::PdfFormat);
+  modelo.setFullPage(false);
+  bytesPdf_.clear();
+  bufferPdf_ = std::make_unique<QBuffer>(&bytesPdf_);
+  bufferPdf_->open(QIODevice::WriteOnly);
+  pdf_ = std::make_unique<QPdfWriter>(bufferPdf_.get());
+  pdf_->setResolution(modelo.resolution());
+  pdf_->setPageLayout(modelo.pageLayout());
+  pdf_->setTitle(QStringLiteral("Velmora"));
+  return pdf_.get();
+}
+
+void SuperficieImpresora::FinDocumento() {
+  const bool pdf = Activo() && pdf_;
+  SuperficiePintor::FinDocumento();
+  if (!pdf || modo_ == Modo::Memoria) return;
+  try {
+    EscribirArchivoEntero(ultimoArchivo_, bytesPdf_);
+  } catch (const ErrorArchivo& e) {
+    bytesPdf_.clear();
+    throw ErrorImpresion(e.Texto());
+  }
+  bytesPdf_.clear();
 }
 
 QString SuperficieImpresora::NombreDestino() const {
+  if (modo_ == Modo::Memoria) return QStringLiteral("el documento PDF");
   if (modo_ == Modo::Sistema)
     return destino_.isEmpty() ? QStringLiteral("la impresora predeterminada") : QStringLiteral("la impresora ") + destino_;
   return QStringLiteral("el archivo de impresión ") + ultimoArchivo_;
 }
 
-void SuperficieImpresora::CerrarDispositivo() { impresora_.reset(); }
+void SuperficieImpresora::CerrarDispositivo() {
+  impresora_.reset();
+  pdf_.reset();  // the painter has ended: the document is whole in bytesPdf_
+  bufferPdf_.reset();
+}
 
 double SuperficieImpresora::AltoPagina() const {
+  if (pdf_) return pdf_->pageLayout().paintRect(QPageLayout::Point).height() * 20.0;
   return impresora_ ? impresora_->pageRect(QPrinter::Point).height() * 20.0 : 0;
 }
 
 void SuperficieImpresora::NuevaPagina() {
-  if (impresora_ && !impresora_->newPage()) throw ErrorImpresion(QStringLiteral("La impresora no aceptó una página nueva"));
+  const bool bien = pdf_ ? pdf_->newPage() : !impresora_ || impresora_->newPage();
+  if (!bien) throw ErrorImpresion(QStringLiteral("La impresora no aceptó una página nueva"));
 }
 
 // ---- image ----

@@ -1,6 +1,7 @@
 #pragma once
 // The page a document is drawn on: a font, lines printed one below the other from the top,
 // and filled rectangles at absolute positions. All positions are in twips (1440 per inch).
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -8,8 +9,10 @@
 #include <QStringList>
 #include <memory>
 
+class QBuffer;
 class QPainter;
 class QPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 namespace velmora {
@@ -82,10 +85,16 @@ class SuperficieImpresora : public SuperficiePintor {
   // A new PDF file in the folder for every document, named by the time it started, so the
   // folder lists the documents in the order they were printed.
   static std::unique_ptr<SuperficieImpresora> CarpetaPdf(const QString& carpeta);
+  // A PDF kept in memory (PdfHecho), for a caller that writes it with other files.
+  static std::unique_ptr<SuperficieImpresora> PdfEnMemoria();
   ~SuperficieImpresora() override;
+  // A PDF is written whole when its document ends; a disk that refuses it throws ErrorImpresion.
+  void FinDocumento() override;
 
   // The file the last document went to (PDF surfaces).
   QString UltimoArchivo() const { return ultimoArchivo_; }
+  // The last document of a PdfEnMemoria surface.
+  const QByteArray& PdfHecho() const { return bytesPdf_; }
 
  protected:
   QPaintDevice* AbrirDispositivo() override;
@@ -95,13 +104,17 @@ class SuperficieImpresora : public SuperficiePintor {
   void NuevaPagina() override;
 
  private:
-  enum class Modo { Sistema, Pdf, Carpeta };
+  enum class Modo { Sistema, Pdf, Carpeta, Memoria };
   SuperficieImpresora(Modo modo, const QString& destino);
 
   Modo modo_;
   QString destino_;
   QString ultimoArchivo_;
   std::unique_ptr<QPrinter> impresora_;
+  // PDF surfaces draw into memory; the file is written in one piece at the end.
+  QByteArray bytesPdf_;
+  std::unique_ptr<QBuffer> bufferPdf_;
+  std::unique_ptr<QPdfWriter> pdf_;
 };
 
 // A white image of the given size in twips at the given resolution.

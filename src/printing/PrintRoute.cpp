@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -88,6 +89,13 @@ void EscribirEnArchivo(const QByteArray& bytes, const QString& puerto, const QSt
   const QByteArray nombre = QFile::encodeName(ruta);
   Descriptor d(::open(nombre.constData(), banderas, 0644));
   if (d.fd() < 0) throw error(QStringLiteral("abrir"), errno);
+  // A device path that holds a regular file is what an earlier write into a missing device
+  // left behind: nothing printed there reaches paper.
+  struct stat st {};
+  if (!crear && ::fstat(d.fd(), &st) == 0 && S_ISREG(st.st_mode))
+    throw ErrorImpresion(QStringLiteral("No se pudo abrir el puerto de impresión %1: es un archivo común, no un "
+                                        "dispositivo conectado")
+                             .arg(destino));
 
   // A terminal line left as the system sets it up turns every LF into CR LF (so ESC EM CR LF
   // would reach the printer as ESC EM CR CR LF) and may pause on or insert XON/XOFF bytes.
@@ -186,7 +194,13 @@ void EnviarRaw(const QByteArray& bytes, const QString& puerto, const Instalacion
 
   const QString clave = puerto.toUpper();
   const int velocidad = inst.velocidades.value(clave, kVelocidadSerie);
-  if (inst.puertos.contains(clave)) return EscribirEnArchivo(bytes, puerto, inst.puertos.value(clave), true, velocidad);
+  // A mapped device is never created either: a printer unplugged when the first document
+  // goes out would otherwise leave a regular file in its place (as root, even under /dev),
+  // and every later document would "print" into it without a word.
+  if (inst.puertos.contains(clave)) {
+    const QString ruta = inst.puertos.value(clave);
+    return EscribirEnArchivo(bytes, puerto, ruta, !ruta.startsWith(QStringLiteral("/dev/")), velocidad);
+  }
   // Only the standard device nodes are opened without creating: a missing printer must be an
   // error, not a new regular file in /dev.
   const QString dispositivo = DispositivoPorDefecto(clave);

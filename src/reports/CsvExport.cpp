@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTime>
 
@@ -41,6 +42,12 @@ QString CampoCsv(const QVariant& valor) {
       break;
     default:
       t = valor.toString();
+      // A spreadsheet would run a text that starts like a formula (a void reason "=HYPERLINK(...)",
+      // a name "@SUM(...)"): an apostrophe makes it show as text. A plain number kept as text
+      // (a "-30" in a text column) is no formula and stays as it is, numbers stay numbers.
+      static const QRegularExpression numero(QStringLiteral("^[-+]?\\d+(\\.\\d+)?$"));
+      if (!t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t[0]) && !numero.match(t).hasMatch())
+        t.prepend(u'\'');
   }
   if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
     t = u'"' + QString(t).replace(u'"', QStringLiteral("\"\"")) + u'"';

@@ -1,16 +1,18 @@
 #include "reports/HeadlessExport.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "cash/DaySheet.h"
+#include "core/ArchivoSeguro.h"
 #include "cash/DayTotals.h"
 #include "core/Codes.h"
 #include "core/Configuracion.h"
@@ -27,6 +29,7 @@
 #include "reports/CsvExport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportInputs.h"
+#include "reports/ReportPreparation.h"
 #include "reports/ReportTemplate.h"
 #include "reports/ResultsReports.h"
 #include "reports/SalesSummary.h"
@@ -135,35 +138,57 @@ QString Juego(const PedidoExportacion& p, const JuegosConsola& juegos, bool todo
 
 // ---- the files ----
 
-void EscribirArchivo(const QString& ruta, const QByteArray& datos) {
-  // Written whole or not at all: a mail job must never send half a file.
-  QSaveFile f(ruta);
-  if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit())
-    throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(ruta, f.errorString()));
+// Every output of one export is written, or none is: a mail job must never send half a set.
+void Escribir(EscrituraConjunta& salidas) {
+  try {
+    salidas.Confirmar();
+  } catch (const ErrorArchivo& e) {
+    throw ErrorExportacion(1, e.Texto());
+  }
 }
 
 // The files of a report prepared in its local table, the PDF and XLSX through the template the
 // viewer uses.
 void EscribirReporte(const Instalacion& inst, const PedidoExportacion& p, int tipo, const QString& tabla,
                      const QString& casa) {
-  if (!p.csv.isEmpty()) EscribirArchivo(p.csv, CsvTablaLocal(DbLocal(), tabla));
-  if (p.pdf.isEmpty() && p.xlsx.isEmpty()) return;
-  DocumentoReporte doc;
-  try {
-    doc = DocumentoDeReporte(inst.carpetaPlantillas, tipo, tabla, DbLocal(), casa);
-  } catch (const ErrorPlantilla& e) {
-    throw ErrorExportacion(
-        1, e.NoEncontrada() ? QStringLiteral("El archivo de reporte no se encuentra, restáurelo de los discos de "
-                                             "instalación (%1)")
-                                  .arg(inst.carpetaPlantillas)
-                            : e.Texto());
+  EscrituraConjunta salidas;
+  if (!p.csv.isEmpty()) salidas.Agregar(p.csv, CsvTablaLocal(DbLocal(), tabla));
+  if (!p.pdf.isEmpty() || !p.xlsx.isEmpty()) {
+    DocumentoReporte doc;
+    try {
+      doc = DocumentoDeReporte(inst.carpetaPlantillas, tipo, tabla, DbLocal(), casa);
+    } catch (const ErrorPlantilla& e) {
+      throw ErrorExportacion(
+          1, e.NoEncontrada() ? QStringLiteral("El archivo de reporte no se encuentra, restáurelo de los discos de "
+                                               "instalación (%1)")
+                                    .arg(inst.carpetaPlantillas)
+                              : e.Texto());
+    }
+    if (!p.pdf.isEmpty()) {
+      const std::optional<QByteArray> pdf = PdfDeReporte(doc);
+      if (!pdf) throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: no se pudo dibujar el reporte").arg(p.pdf));
+      salidas.Agregar(p.pdf, *pdf);
+    }
+    if (!p.xlsx.isEmpty()) {
+      try {
+        salidas.Agregar(p.xlsx, XlsxDeReporte(doc, p.xlsx));
+      } catch (const ErrorArchivo& e) {
+        throw ErrorExportacion(1, e.Texto());
+      }
+    }
   }
-  if (!p.pdf.isEmpty())
-    if (const std::optional<QString> error = EscribirPdf(doc, p.pdf))
-      throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(p.pdf, *error));
-  if (!p.xlsx.isEmpty())
-    if (const std::optional<QString> error = ExportarXlsx(doc, p.xlsx))
-      throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(p.xlsx, *error));
+  Escribir(salidas);
+}
+
+// The outputs are checked before the report runs: a name that can never be written stops the
+// run before it touches the local tables.
+void ComprobarSalidas(const PedidoExportacion& p) {
+  try {
+    for (const QString& ruta : {p.csv, p.pdf, p.xlsx})
+      if (!ruta.isEmpty()) ComprobarDestino(ruta);
+  } catch (const ErrorArchivo& e) {
+    throw ErrorExportacion(1, e.Texto());
+  }
 }
 
 void ConectarReportes(const Instalacion& inst) {
@@ -190,8 +215,9 @@ bool Cuadre(const Instalacion& inst, const PedidoExportacion& p, const QSqlDatab
   const ResultadoCuadre r = BuscarCuadre(db, pc, k.fecha);
   if (r.rechazo) throw ErrorExportacion(1, r.rechazo->texto);
   const CifrasDia& c = r.cifras;
+  EscrituraConjunta salidas;
   if (!p.csv.isEmpty())
-    EscribirArchivo(p.csv, Csv({QStringLiteral("venta"), QStringLiteral("premios_pagados"),
+    salidas.Agregar(p.csv, Csv({QStringLiteral("venta"), QStringLiteral("premios_pagados"),
                                 QStringLiteral("por_pagar"), QStringLiteral("saldo"),
                                 QStringLiteral("monto_en_caja"), QStringLiteral("boletos_vendidos"),
                                 QStringLiteral("boletos_pagados"), QStringLiteral("boletos_por_pagar"),
@@ -209,12 +235,14 @@ bool Cuadre(const Instalacion& inst, const PedidoExportacion& p, const QSqlDatab
     h.cajas = TextosCuadre(c, LeerMonedas(db).value(p.moneda - 1));
     h.tamletra = ConfImpresionDeInicio(inst.archivoImpresion).tamletra;
     try {
-      auto hoja = SuperficieImpresora::Pdf(p.pdf);
+      auto hoja = SuperficieImpresora::PdfEnMemoria();
       PaginaHojaDia(*hoja, h);
+      salidas.Agregar(p.pdf, hoja->PdfHecho());
     } catch (const ErrorImpresion& e) {
       throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(p.pdf, e.Texto()));
     }
   }
+  Escribir(salidas);
   // A day summary always has its figures, zeros included.
   return true;
 }
@@ -242,12 +270,15 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
   const JuegosConsola juegos = LeerJuegos(db);
   if (cuadre) return Cuadre(inst, p, db, k, s, juegos, reloj);
 
-  const QDate hoyPc = reloj.Ahora().date();
+  // Dates left out are the business day, not the PC's date: a nightly job that runs after
+  // midnight still reports the day it closes.
+  const QDate dia = k.fecha;
   switch (p.tipo) {
     case TipoExportacion::Ventas: {
-      const PedidoResumen pr{p.desde.value_or(hoyPc), p.hasta.value_or(hoyPc), Juego(p, juegos, true), p.moneda};
+      const PedidoResumen pr{p.desde.value_or(dia), p.hasta.value_or(dia), Juego(p, juegos, true), p.moneda};
       const ResultadoResumen r = ResumirVentas(db, pr, juegos, s.grupo, k.fecha);
       ConectarReportes(inst);
+      const CerrojoReporte cerrojo(DbLocal(), QStringLiteral("rpt_diario"));
       ReemplazarFilas(DbLocal(), FilasRptDiario(r, pr, s.ch));
       EscribirReporte(inst, p, kReporteDiario, QStringLiteral("rpt_diario"), s.ch);
       return !r.filas.isEmpty();
@@ -255,20 +286,22 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
     case TipoExportacion::Taquillas:
     case TipoExportacion::Carreras: {
       const bool taq = p.tipo == TipoExportacion::Taquillas;
-      const PedidoResultados pr{taq ? Desglose::PorTaquilla : Desglose::PorCarrera, p.fecha.value_or(hoyPc),
+      const PedidoResultados pr{taq ? Desglose::PorTaquilla : Desglose::PorCarrera, p.fecha.value_or(dia),
                                 Juego(p, juegos, true), p.moneda};
       const ResultadoResultados r = BuscarResultados(db, pr, juegos, s.grupo, k.fecha);
       if (r.rechazo) throw ErrorExportacion(1, r.rechazo->texto.trimmed());
+      const QString tabla = taq ? QStringLiteral("rpt_resultadostaqs") : QStringLiteral("rpt_resultadoscarreras");
       ConectarReportes(inst);
+      const CerrojoReporte cerrojo(DbLocal(), tabla);
       ReemplazarFilas(DbLocal(), FilasResultados(r, pr, s.ch));
-      EscribirReporte(inst, p, taq ? kReporteResultadosTaq : kReporteResultadosCarreras,
-                      taq ? QStringLiteral("rpt_resultadostaqs") : QStringLiteral("rpt_resultadoscarreras"), s.ch);
+      EscribirReporte(inst, p, taq ? kReporteResultadosTaq : kReporteResultadosCarreras, tabla, s.ch);
       return !r.filas.isEmpty();
     }
     case TipoExportacion::Eliminados: {
-      const QDate desde = p.desde.value_or(hoyPc), hasta = p.hasta.value_or(hoyPc);
+      const QDate desde = p.desde.value_or(dia), hasta = p.hasta.value_or(dia);
       const QList<EntradaBitacora> e = LeerBitacora(db, desde, hasta, s.grupo);
       ConectarReportes(inst);
+      const CerrojoReporte cerrojo(DbLocal(), QStringLiteral("rpt_bitacora"));
       ReemplazarFilas(DbLocal(), FilasRptBitacora(e, desde, hasta));
       EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"), s.ch);
       return !e.isEmpty();
@@ -285,6 +318,7 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
       const ResultadoBusqueda r = BuscarBoletos(db, c, juegos, p.moneda, s.grupo, k.fecha);
       if (r.rechazo) throw ErrorExportacion(1, r.rechazo->texto);
       ConectarReportes(inst);
+      const CerrojoReporte cerrojo(DbLocal(), QStringLiteral("rpt_jugadas"));
       ReemplazarFilas(DbLocal(), FilasRptJugadas(r, c));
       EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), s.ch);
       return !r.boletos.isEmpty();
@@ -295,21 +329,40 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
   return true;
 }
 
+// The terminal as it was before the password prompt, for a signal that ends the program
+// while echo is off (Ctrl-C, a closed terminal, a kill): the shell must get its echo back.
+termios gTerminalAntes{};
+volatile sig_atomic_t gEcoApagado = 0;
+
+void RestaurarEcoYTerminar(int senal) {
+  if (gEcoApagado) ::tcsetattr(STDIN_FILENO, TCSANOW, &gTerminalAntes);
+  ::signal(senal, SIG_DFL);
+  ::raise(senal);
+}
+
 // Echo off while the password is typed on a terminal; a pipe is read as it comes.
 QString LeerClave(const QString& usuario) {
   const bool terminal = isatty(STDIN_FILENO);
-  termios antes{};
+  constexpr int kSenales[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct sigaction previas[std::size(kSenales)] {};
   if (terminal) {
     std::cerr << "Clave de " << usuario.toLocal8Bit().constData() << ": " << std::flush;
-    tcgetattr(STDIN_FILENO, &antes);
-    termios sinEco = antes;
+    tcgetattr(STDIN_FILENO, &gTerminalAntes);
+    struct sigaction restaurar {};
+    restaurar.sa_handler = RestaurarEcoYTerminar;
+    sigemptyset(&restaurar.sa_mask);
+    for (size_t i = 0; i < std::size(kSenales); ++i) sigaction(kSenales[i], &restaurar, &previas[i]);
+    termios sinEco = gTerminalAntes;
     sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    gEcoApagado = 1;
     tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
   }
   std::string linea;
   std::getline(std::cin, linea);
   if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+    tcsetattr(STDIN_FILENO, TCSANOW, &gTerminalAntes);
+    gEcoApagado = 0;
+    for (size_t i = 0; i < std::size(kSenales); ++i) sigaction(kSenales[i], &previas[i], nullptr);
     std::cerr << std::endl;
   }
   if (!linea.empty() && linea.back() == '\r') linea.pop_back();
@@ -341,9 +394,9 @@ QString UsoExportacion() {
       "monto_en_caja, boletos_vendidos, boletos_pagados, boletos_por_pagar, boletos_anulados).\n"
       "Los demás tipos piden un usuario de nivel Supervisor y cubren su grupo.\n"
       "\n"
-      "Una entrada omitida toma el valor con que abre su ventana: las fechas de ventas,\n"
-      "taquillas, carreras y eliminados, el día de hoy; las de boletos y cuadre, el día de\n"
-      "trabajo; --juego, TODOS (boletos y cuadre piden un juego); --moneda, 1; las demás, todas.\n"
+      "Una entrada omitida toma el valor con que abre su ventana, salvo las fechas, que son\n"
+      "siempre el día de trabajo (configuracion.fecha), también pasada la medianoche; --juego,\n"
+      "TODOS (boletos y cuadre piden un juego); --moneda, 1; las demás, todas.\n"
       "\n"
       "Salida: 0 hecho (sin registros: \"No se encontro Ningun registro\", un CSV con solo la\n"
       "cabecera o un reporte vacío); 1 ingreso rechazado o falla; 2 orden mal escrita.\n");
@@ -394,6 +447,14 @@ PedidoExportacion LeerPedidoExportacion(const QStringList& argumentos) {
   p.xlsx = valores.value(QStringLiteral("xlsx"));
   p.csv = valores.value(QStringLiteral("csv"));
   if (p.pdf.isEmpty() && p.xlsx.isEmpty() && p.csv.isEmpty()) Uso(QStringLiteral("falta --pdf, --xlsx o --csv"));
+  {
+    QStringList reales;
+    for (const QString& ruta : {p.csv, p.pdf, p.xlsx}) {
+      if (ruta.isEmpty()) continue;
+      if (reales.contains(RutaReal(ruta))) Uso(QStringLiteral("\"%1\" está pedido para dos salidas").arg(ruta));
+      reales << RutaReal(ruta);
+    }
+  }
   if (p.tipo == TipoExportacion::Cuadre && !p.xlsx.isEmpty())
     Uso(QStringLiteral("el cuadre se escribe con --pdf (la hoja del día) o --csv"));
 
@@ -435,6 +496,7 @@ int Exportar(const Instalacion& inst, const PedidoExportacion& p, const QString&
   } cierre;
   FijarRegional(inst.locale);
   try {
+    ComprobarSalidas(p);
     if (!Ejecutar(inst, p, clave, reloj)) salida << MensajeSinRegistros().texto << Qt::endl;
     return 0;
   } catch (const ErrorExportacion& e) {

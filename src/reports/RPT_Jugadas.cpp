@@ -193,9 +193,9 @@ void RPT_Jugadas::ActualizarNavegacion() {
 
 bool RPT_Jugadas::ExportarPdf(const QString& ruta) {
   if (!documento_) return false;
-  if (EscribirPdf(*documento_, ruta)) {
+  if (const std::optional<QString> error = EscribirPdf(*documento_, ruta)) {
     estado_.prompter.Aviso(
-        {QStringLiteral("No se pudo exportar el reporte a %1").arg(ruta), kTituloPrograma, Icono::Error});
+        {QStringLiteral("No se pudo exportar el reporte a %1: %2").arg(ruta, *error), kTituloPrograma, Icono::Error});
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "reports/ReportDocument.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -8,12 +9,14 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 
+#include "core/ArchivoSeguro.h"
 #include "core/Codes.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
@@ -393,13 +396,29 @@ DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, 
   return ArmarDocumento(*diseno, LeerFilasReporte(local, *diseno), plantilla.parametros, casa);
 }
 
+std::optional<QByteArray> PdfDeReporte(const DocumentoReporte& doc) {
+  // Drawn in memory: the file is written in one piece, so a disk that fails is seen.
+  QByteArray bytes;
+  {
+    QBuffer destino(&bytes);
+    destino.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&destino);
+    pdf.setResolution(1200);
+    pdf.setTitle(doc.titulo);
+    pdf.setCreator(QStringLiteral("Velmora ") + kVersionTexto);
+    if (!Imprimir(doc, pdf)) return std::nullopt;
+  }
+  return bytes;
+}
+
 std::optional<QString> EscribirPdf(const DocumentoReporte& doc, const QString& ruta) {
-  QPrinter pdf(QPrinter::HighResolution);
-  pdf.setOutputFormat(QPrinter::PdfFormat);
-  pdf.setOutputFileName(ruta);
-  pdf.setDocName(doc.titulo);
-  pdf.setCreator(QStringLiteral("Velmora ") + kVersionTexto);
-  if (!Imprimir(doc, pdf) || !QFileInfo::exists(ruta)) return QStringLiteral("no se pudo escribir el archivo");
+  const std::optional<QByteArray> bytes = PdfDeReporte(doc);
+  if (!bytes) return QStringLiteral("no se pudo dibujar el reporte");
+  try {
+    EscribirArchivoEntero(ruta, *bytes);
+  } catch (const ErrorArchivo& e) {
+    return e.Causa();
+  }
   return std::nullopt;
 }
 

@@ -81,7 +81,10 @@ bool Imprimir(const DocumentoReporte& doc, QPagedPaintDevice& dispositivo);
 DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, const QString& tabla,
                                     const QSqlDatabase& local, const QString& casa, QString* tablaUsada = nullptr);
 
-// Writes the document as a PDF file; returns the reason when it could not.
+// The document as the bytes of a PDF file; nothing when it could not be drawn.
+std::optional<QByteArray> PdfDeReporte(const DocumentoReporte& doc);
+
+// Writes the document as a PDF file, whole or not at all; returns the reason when it could not.
 std::optional<QString> EscribirPdf(const DocumentoReporte& doc, const QString& ruta);
 
 }  // namespace velmora

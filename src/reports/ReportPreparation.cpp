@@ -31,6 +31,23 @@ void ReemplazarFilas(const QSqlDatabase& local, const TablaReporte& t) {
   tx.Confirmar();
 }
 
+CerrojoReporte::CerrojoReporte(const QSqlDatabase& local, const QString& tabla, int esperaSegundos)
+    : local_(local), nombre_(QStringLiteral("velmora:%1.%2").arg(local.databaseName(), tabla).left(64)) {
+  const QVariant r = ValorUnico(local_, QStringLiteral("SELECT GET_LOCK(?, ?)"), {nombre_, esperaSegundos});
+  if (r.isNull() || r.toInt() != 1)
+    throw ErrorBD(QStringLiteral("Otro reporte está usando la tabla %1 de la base de datos local; intente de nuevo "
+                                 "cuando termine")
+                      .arg(tabla));
+}
+
+CerrojoReporte::~CerrojoReporte() {
+  try {
+    ValorUnico(local_, QStringLiteral("SELECT RELEASE_LOCK(?)"), {nombre_});
+  } catch (const ErrorBD&) {
+    // A connection that is gone holds nothing.
+  }
+}
+
 RPT_Jugadas* MostrarReporte(AppState& estado, int tipo, const QString& tabla) {
   // An open viewer keeps what it shows; the kind is the preparing window's all the same.
   estado.tipo_reporte = tipo;

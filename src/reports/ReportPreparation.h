@@ -22,6 +22,22 @@ struct TablaReporte {
 // there whole, or (ErrorBD thrown) the previous one still is.
 void ReemplazarFilas(const QSqlDatabase& local, const TablaReporte& t);
 
+// A report run's hold on one local report table, from filling it to reading it back: two runs
+// on one PC (a nightly export and a supervisor's window) take turns instead of reading each
+// other's rows. Held by the connection, so a process that dies lets go. Throws ErrorBD when
+// another run keeps the table longer than a report takes.
+class CerrojoReporte {
+ public:
+  CerrojoReporte(const QSqlDatabase& local, const QString& tabla, int esperaSegundos = 120);
+  ~CerrojoReporte();
+  CerrojoReporte(const CerrojoReporte&) = delete;
+  CerrojoReporte& operator=(const CerrojoReporte&) = delete;
+
+ private:
+  QSqlDatabase local_;
+  QString nombre_;
+};
+
 // Sets tipo_reporte and shows the one viewer window over the table the caller filled (kind 2
 // serves two tables). A viewer already open comes to the front with the report it shows.
 RPT_Jugadas* MostrarReporte(AppState& estado, int tipo, const QString& tabla);

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "core/Centering.h"
+#include "core/LocalDb.h"
+#include "core/Prompter.h"
 #include "core/Codes.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
@@ -119,6 +121,25 @@ void VentanaReporte::CaptionMonedas() {
 
 QString VentanaReporte::EtiquetaMoneda() const {
   return Label_Moneda_[moneda_ - 1] ? Label_Moneda_[moneda_ - 1]->text() : QString();
+}
+
+void VentanaReporte::GuardarFilas(TablaReporte filas) {
+  const CerrojoReporte cerrojo(DbLocal(), filas.tabla);
+  ReemplazarFilas(DbLocal(), filas);
+  propias_ = std::move(filas);
+}
+
+void VentanaReporte::MostrarPropio(int tipo, const QString& tabla) {
+  try {
+    std::optional<CerrojoReporte> cerrojo;
+    if (propias_ && propias_->tabla == tabla) {
+      cerrojo.emplace(DbLocal(), tabla);
+      ReemplazarFilas(DbLocal(), *propias_);
+    }
+    MostrarReporte(estado_, tipo, tabla);
+  } catch (const ErrorBD& e) {
+    estado_.prompter.Aviso({e.Texto(), kTituloPrograma, Icono::Error});
+  }
 }
 
 QString VentanaReporte::Dinero(double monto) const {

@@ -6,8 +6,10 @@
 #include <QMdiSubWindow>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 #include "core/GuardiaVentana.h"
+#include "reports/ReportPreparation.h"
 #include "management/ConsoleCriteria.h"
 
 class QComboBox;
@@ -62,6 +64,14 @@ class VentanaReporte : public QWidget {
   // The money of one amount in this window's currency.
   QString Dinero(double monto) const;
 
+  // A run's rows into their local table, kept for the print button. Throws ErrorBD; the table
+  // then holds the previous report whole.
+  void GuardarFilas(TablaReporte filas);
+  // The viewer over this window's last report: its rows are written again under the table's
+  // hold, so that it shows them whatever another run (a nightly export, another window) wrote
+  // into the table since.
+  void MostrarPropio(int tipo, const QString& tabla);
+
   bool eventFilter(QObject* obj, QEvent* ev) override;
 
   AppState& estado_;
@@ -83,6 +93,7 @@ class VentanaReporte : public QWidget {
   QFrame* Frame_Moneda_ = nullptr;
   QLabel* Label_Moneda_[2] = {};
   int moneda_ = 1;
+  std::optional<TablaReporte> propias_;
 };
 
 // CentrarForm for a window inside the main window's frame.

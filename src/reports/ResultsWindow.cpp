@@ -51,7 +51,7 @@ void VentanaResultados::Procesar() {
     r = BuscarResultados(estado_.central.Db(), p, juegos_, estado_.sesion.grupo, estado_.configuracion.fecha);
     // A refused day reads and writes nothing: the table keeps the report the print button prints.
     if (r.rechazo) return estado_.prompter.Aviso(*r.rechazo);
-    ReemplazarFilas(DbLocal(), FilasResultados(r, p, estado_.sesion.ch));
+    GuardarFilas(FilasResultados(r, p, estado_.sesion.ch));
   } catch (const ErrorBD&) {
     return Fallo();
   }
@@ -83,9 +83,9 @@ void VentanaResultados::Fallo() {
 void VentanaResultados::Imprimir() {
   const auto turno = guardia_.Entrar();
   if (desglose_ == Desglose::PorTaquilla)
-    MostrarReporte(estado_, kReporteResultadosTaq, QStringLiteral("rpt_resultadostaqs"));
+    MostrarPropio(kReporteResultadosTaq, QStringLiteral("rpt_resultadostaqs"));
   else
-    MostrarReporte(estado_, kReporteResultadosCarreras, QStringLiteral("rpt_resultadoscarreras"));
+    MostrarPropio(kReporteResultadosCarreras, QStringLiteral("rpt_resultadoscarreras"));
 }
 
 }  // namespace velmora

@@ -1,9 +1,12 @@
 #include "reports/XlsxExport.h"
 
 #include <xlsxwriter.h>
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <algorithm>
 
+#include "core/ArchivoSeguro.h"
 #include "reports/ReportDocument.h"
 
 namespace velmora {
@@ -63,10 +66,15 @@ class Formatos {
 
 }  // namespace
 
-std::optional<QString> ExportarXlsx(const DocumentoReporte& doc, const QString& ruta) {
-  const QByteArray archivo = ruta.toLocal8Bit();
+QByteArray XlsxDeReporte(const DocumentoReporte& doc, const QString& ruta) {
+  // The library writes only to a named file: it is made in a private folder and read back, so
+  // that the destination is written in one piece like every other file.
+  const QTemporaryDir carpeta;
+  if (!carpeta.isValid()) throw ErrorArchivo(ruta, QStringLiteral("no se pudo crear una carpeta temporal"));
+  const QString temporal = carpeta.filePath(QStringLiteral("libro.xlsx"));
+  const QByteArray archivo = QFile::encodeName(temporal);
   lxw_workbook* libro = workbook_new(archivo.constData());
-  if (!libro) return QStringLiteral("no se pudo crear el libro");
+  if (!libro) throw ErrorArchivo(ruta, QStringLiteral("no se pudo crear el libro"));
   lxw_worksheet* hoja = workbook_add_worksheet(libro, "Reporte");
   Formatos formatos(libro);
   auto texto = [&](lxw_row_t fila, lxw_col_t col, const QString& t, lxw_format* f) {
@@ -125,7 +133,21 @@ std::optional<QString> ExportarXlsx(const DocumentoReporte& doc, const QString& 
     ++fila;
   }
   const lxw_error e = workbook_close(libro);
-  if (e != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(e));
+  if (e != LXW_NO_ERROR) throw ErrorArchivo(ruta, QString::fromUtf8(lxw_strerror(e)));
+  QFile hecho(temporal);
+  if (!hecho.open(QIODevice::ReadOnly)) throw ErrorArchivo(ruta, hecho.errorString());
+  const QByteArray bytes = hecho.readAll();
+  if (bytes.size() != hecho.size()) throw ErrorArchivo(ruta, QStringLiteral("no se pudo leer el libro hecho"));
+  return bytes;
+}
+
+std::optional<QString> ExportarXlsx(const DocumentoReporte& doc, const QString& ruta) {
+  try {
+    ComprobarDestino(ruta);
+    EscribirArchivoEntero(ruta, XlsxDeReporte(doc, ruta));
+  } catch (const ErrorArchivo& e) {
+    return e.Causa();
+  }
   return std::nullopt;
 }
 

@@ -1,7 +1,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -289,4 +291,17 @@ TEST_F(CuadreEnPantalla, FailuresKeepTheFiguresAndTellTheClerk) {
       << prompter.cajas[0].texto.toStdString();
   EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("HOJA DEL DIA"));
   EXPECT_EQ(prompter.cajas[0].icono, Icono::Error);
+
+  // A device that is not there is said so, and no file takes its place: the next sheet must
+  // not "print" into it without a word.
+  const QString ausente = QStringLiteral("/dev/velmora-impresora-%1").arg(QCoreApplication::applicationPid());
+  estado->instalacion.puertos.insert(QStringLiteral("COM5:"), ausente);
+  estado->impresion = ConfImpresion{QStringLiteral("COM5:"), 1, 0, 8};
+  for (int vez = 0; vez < 2; ++vez) {
+    prompter.Limpiar();
+    Clic(QStringLiteral("Bton_ImprimirRV"));
+    ASSERT_EQ(prompter.cajas.size(), 1);
+    EXPECT_TRUE(prompter.cajas[0].texto.contains(QStringLiteral("no existe"))) << prompter.cajas[0].texto.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ausente));
+  }
 }

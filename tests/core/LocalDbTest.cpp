@@ -102,7 +102,7 @@ TEST_F(LocalDbTest, VariantsDifferOnlyInTheTicketReportPuestoColumn) {
   const QStringList v1 = DefinicionesLocales(1), v2 = DefinicionesLocales(2);
   ASSERT_EQ(v1.size(), 8);
   for (int i = 0; i < v1.size(); ++i) {
-    EXPECT_TRUE(v1[i].endsWith(QStringLiteral(") ENGINE=InnoDB DEFAULT CHARSET=latin1;")));
+    EXPECT_TRUE(v1[i].endsWith(QStringLiteral(") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;")));
     if (i != 1) EXPECT_EQ(v1[i], v2[i]);
   }
   EXPECT_TRUE(v1[1].contains(QStringLiteral("`puesto` varchar(15) NOT NULL DEFAULT ''")));

@@ -13,6 +13,8 @@
 #include "reports/Form_RPT_CuadreTaqTF.h"
 #include "reports/Form_RPT_ResultadosCarreras.h"
 #include "reports/Form_RPT_Ventas.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportPreparation.h"
 #include "reports/ReportTemplate.h"
 #include "session/Form_MenuPrincipal.h"
 
@@ -307,5 +309,33 @@ TEST_F(VentanasReporte, TheReportsMenuOpensEachWindowOnceAndKeepsTheToolbar) {
   }
   EXPECT_EQ(menu.Area()->subWindowList().size(), 4);
   EXPECT_TRUE(menu.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->isVisible());
+  EXPECT_TRUE(prompter.cajas.isEmpty()) << prompter.Textos().join(u'\n').toStdString();
+}
+
+// A nightly export or another window may fill the same local table between a window's run and
+// its print button: the viewer shows the window's own report all the same.
+TEST_F(VentanasReporte, ThePrintButtonShowsTheWindowsOwnRunWhateverAnotherRunWroteSince) {
+  auto* v = Abrir<Form_RPT_Ventas>();
+  Fechas(v, kAntier, kHoy);
+  Clic(v, QStringLiteral("Bton_Procesar"));
+  const QList<QVariantMap> propias = Local(QStringLiteral("rpt_diario"));
+  ASSERT_EQ(propias.size(), 3);
+
+  ReemplazarFilas(DbLocal(), {QStringLiteral("rpt_diario"), {QStringLiteral("ch"), QStringLiteral("venta")},
+                              {{QStringLiteral("OTRA CORRIDA"), 1}}});
+  Clic(v, QStringLiteral("boton_Impresion"));
+  ASSERT_NE(RPT_Jugadas::Abierto(), nullptr);
+  const DocumentoReporte* doc = RPT_Jugadas::Abierto()->Documento();
+  ASSERT_NE(doc, nullptr);
+  int detalles = 0;
+  for (const LineaReporte& l : doc->lineas) {
+    if (l.tipo != TipoLinea::Detalle) continue;
+    ++detalles;
+    for (const CeldaReporte& c : l.celdas) EXPECT_NE(c.texto, QStringLiteral("OTRA CORRIDA"));
+  }
+  EXPECT_EQ(detalles, 3);
+  const QList<QVariantMap> ahora = Local(QStringLiteral("rpt_diario"));
+  ASSERT_EQ(ahora.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ahora[i].value("ch"), propias[i].value("ch"));
   EXPECT_TRUE(prompter.cajas.isEmpty()) << prompter.Textos().join(u'\n').toStdString();
 }
