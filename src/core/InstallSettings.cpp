@@ -1,5 +1,6 @@
 #include "core/InstallSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -59,6 +60,17 @@ void EscribirServidor(QSettings& s, const QString& grupo, const DatosServidor& d
   s.endGroup();
 }
 
+// The installed program's templates (<prefix>/share/velmora/Reportes beside <prefix>/bin), else
+// those of the source tree a developer's build came from.
+QString CarpetaPlantillasPorDefecto() {
+  if (QCoreApplication::instance()) {
+    const QString instaladas =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/velmora/Reportes"));
+    if (QFileInfo(instaladas).isDir()) return QDir::cleanPath(instaladas);
+  }
+  return QStringLiteral(VELMORA_SOURCE_DIR "/Reportes");
+}
+
 }  // namespace
 
 Instalacion CargarInstalacion(const QString& ruta) {
@@ -106,8 +118,7 @@ Instalacion CargarInstalacion(const QString& ruta) {
     inst.velocidades.insert(k.toUpper().endsWith(u':') ? k.toUpper() : k.toUpper() + u':',
                             s.value(k).toString().trimmed().toInt());
   s.endGroup();
-  inst.carpetaPlantillas = s.value(QStringLiteral("reportes/plantillas"),
-                                   QStringLiteral(VELMORA_SOURCE_DIR "/Reportes")).toString();
+  inst.carpetaPlantillas = s.value(QStringLiteral("reportes/plantillas"), CarpetaPlantillasPorDefecto()).toString();
   inst.locale = s.value(QStringLiteral("regional/locale"), QStringLiteral("es_VE")).toString();
   // Beside the print settings file by default: the user's own folder, writable on every PC.
   inst.archivoEstado = s.value(QStringLiteral("general/estado"),

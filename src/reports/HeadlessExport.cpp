@@ -1,17 +1,13 @@
 #include "reports/HeadlessExport.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
-#include <iostream>
-#include <string>
 
 #include "cash/DaySheet.h"
 #include "cash/DayTotals.h"
+#include "core/ClaveConsola.h"
 #include "core/Codes.h"
 #include "core/Configuracion.h"
 #include "core/Formats.h"
@@ -295,27 +291,6 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
   return true;
 }
 
-// Echo off while the password is typed on a terminal; a pipe is read as it comes.
-QString LeerClave(const QString& usuario) {
-  const bool terminal = isatty(STDIN_FILENO);
-  termios antes{};
-  if (terminal) {
-    std::cerr << "Clave de " << usuario.toLocal8Bit().constData() << ": " << std::flush;
-    tcgetattr(STDIN_FILENO, &antes);
-    termios sinEco = antes;
-    sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
-  }
-  std::string linea;
-  std::getline(std::cin, linea);
-  if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &antes);
-    std::cerr << std::endl;
-  }
-  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-  return QString::fromLocal8Bit(linea.data(), static_cast<qsizetype>(linea.size()));
-}
-
 }  // namespace
 
 QString UsoExportacion() {
@@ -466,7 +441,7 @@ int EjecutarExportacion(const QStringList& argumentos, const QString& rutaConfig
     errores << e.what() << Qt::endl;
     return 1;
   }
-  const QString clave = LeerClave(p.usuario);
+  const QString clave = LeerClaveConsola(p.usuario);
   const Reloj reloj;
   return Exportar(inst, p, clave, reloj, salida, errores);
 }
