@@ -7,6 +7,7 @@
 #include "app/OrdenBaseDatos.h"
 #include "core/Codes.h"
 #include "core/Esquema.h"
+#include "core/Reloj.h"
 #include "core/Sql.h"
 #include "core/Tablas.h"
 #include "reports/SalesSummary.h"
@@ -74,7 +75,7 @@ TEST_F(CasaSinTerminal, CheckNamesWhatIsMissingUpgradeAddsOnlyThatAndTheCounterW
   // for yesterday (without a game or currency: its table has none yet) and a void.
   for (int i = 0; i < 5; ++i) Boleto({.caballo = 1 + i, .monto = 10.0 + i});
   const QString archivado = Boleto({.archivado = true, .fecha = ayer, .estatus = 1, .cobrado = 75});
-  for (int i = 0; i < 3; ++i) Boleto({.archivado = true, .fecha = ayer, .caballo = 2 + i});
+  for (int i = 0; i < 3; ++i) Boleto({.archivado = true, .caballo = 2 + i, .fecha = ayer});
   Sql(QStringLiteral("INSERT INTO ventas_general (fecha, grupo, venta, premios, saldo, monto_porpagar) "
                      "VALUES (?, 'G1', 1000, 0, 1000, 75)"),
       {ayer});
