@@ -187,13 +187,21 @@ Estado LeerEstado(const QSqlDatabase& db) {
       e.indices[t].last() << c.Texto(QStringLiteral("c")).toLower();
     }
   }
-  {
+  // The trigger and routine catalogues are read only when a step has such a piece: each read
+  // makes the server build a temporary table, at every login.
+  bool conDisparadores = false, conRutinas = false;
+  for (const PasoEsquema& paso : kPasos)
+    for (const PiezaEsquema& p : paso.piezas) {
+      conDisparadores |= p.tipo == Tipo::Disparador;
+      conRutinas |= p.tipo == Tipo::Rutina;
+    }
+  if (conDisparadores) {
     Consulta c(db, QStringLiteral("SELECT TRIGGER_NAME AS n FROM information_schema.TRIGGERS "
                                   "WHERE TRIGGER_SCHEMA = ?"));
     c.Con(esquema).Ejecutar();
     while (c.Siguiente()) e.disparadores << c.Texto(QStringLiteral("n")).toLower();
   }
-  {
+  if (conRutinas) {
     Consulta c(db, QStringLiteral("SELECT ROUTINE_NAME AS n FROM information_schema.ROUTINES "
                                   "WHERE ROUTINE_SCHEMA = ?"));
     c.Con(esquema).Ejecutar();
