@@ -69,6 +69,7 @@
 #include "cash/DayTotals.h"
 #include "core/Codes.h"
 #include "core/Configuracion.h"
+#include "core/Esquema.h"
 #include "core/Prompter.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
@@ -203,6 +204,7 @@ Dia CrearDia(const QSqlDatabase& admin, const Parametros& par) {
   EjecutarSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(base));
   EjecutarSql(admin, QStringLiteral("USE `%1`").arg(base));
   EjecutarScript(admin, par.esquema);
+  ActualizarEsquema(admin);
 
   // Tabla Dinámica takes its quota from the group's quota row, Tabla Fija and Los Puestos from
   // the horse row; the keys of today's tickets are verified at every check.

@@ -41,6 +41,7 @@
 
 #include "core/Codes.h"
 #include "core/Configuracion.h"
+#include "core/Esquema.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
 #include "sales/TicketIssue.h"
@@ -141,6 +142,7 @@ Dia CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esqu
   EjecutarSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(base));
   EjecutarSql(admin, QStringLiteral("USE `%1`").arg(base));
   EjecutarScript(admin, esquema);
+  ActualizarEsquema(admin);
   // Tickets stay payable over the whole archive; the keys of today's tickets are verified.
   EjecutarSql(admin, QStringLiteral("INSERT INTO configuracion (fecha, carrera, modificar, cab_max, dias, cobroespecial, "
                                     "multimoneda, dolar_activado, version) VALUES (?, 1, 1, 14, ?, 1, 1, 1, ?)"),

@@ -41,6 +41,7 @@
 
 #include "core/Codes.h"
 #include "core/Configuracion.h"
+#include "core/Esquema.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
 #include "core/Formats.h"
@@ -158,6 +159,7 @@ void CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esq
   EjecutarSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(base));
   EjecutarSql(admin, QStringLiteral("USE `%1`").arg(base));
   EjecutarScript(admin, esquema);
+  ActualizarEsquema(admin);
 
   // Table Dinámica takes its quota from the group's quota row, Tabla Fija from the horse row:
   // both paths of the check run.

@@ -1,7 +1,10 @@
--- Reference schema of the central database, as the terminal reads and writes it.
--- The administration system owns the real one; this one serves tests, the demo and new
--- installations. Amounts are DECIMAL(14,2); check keys and passwords use a binary collation so that enciphered
--- text (any character, NUL included) is stored and compared exactly.
+-- The administration system's central database as the terminal finds it in a house: its
+-- tables with the columns the terminal reads and writes, and their primary keys. Everything
+-- the terminal adds (its own tables, columns, indexes and version table) is made by
+-- `velmora db upgrade` from the steps in src/core/Esquema.cpp, never here: tests, the demo and
+-- the benchmarks load this file and then run the upgrade, as a house does.
+-- Amounts are DECIMAL(14,2); check keys and passwords use a binary collation so that
+-- enciphered text (any character, NUL included) is stored and compared exactly.
 
 CREATE TABLE `configuracion` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -115,8 +118,7 @@ CREATE TABLE `carreras` (
   `puesto2` VARCHAR(30) NOT NULL DEFAULT '',
   `win` INT NOT NULL DEFAULT 0,
   `win_ganadores` INT NOT NULL DEFAULT 0,
-  PRIMARY KEY (`id_carrera`),
-  KEY `ix_carreras_carrera` (`fecha`, `carrera`, `id_carrera`)
+  PRIMARY KEY (`id_carrera`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `ma_principal` (
@@ -140,11 +142,7 @@ CREATE TABLE `ma_principal` (
   `llave2` VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL DEFAULT '0',
   `llave3` VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL DEFAULT '0',
   `llave4` VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL DEFAULT '0',
-  PRIMARY KEY (`numero`),
-  KEY `ix_ma_boleto` (`nu_boleto`),
-  KEY `ix_ma_taquilla` (`taquilla`, `fecha`),
-  KEY `ix_ma_venta` (`fecha`, `carrera`, `caballo`, `grupo`, `id_juego`, `id_moneda`, `tablas`, `monto`),
-  KEY `ix_ma_cuadre` (`fecha`, `grupo`, `id_juego`, `id_moneda`, `taquilla`, `carrera`, `monto`)
+  PRIMARY KEY (`numero`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- The archive of earlier days: the ticket columns plus the betting house they were sold in.
@@ -170,10 +168,7 @@ CREATE TABLE `ventas` (
   `llave3` VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL DEFAULT '0',
   `llave4` VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL DEFAULT '0',
   `ch` VARCHAR(100) NOT NULL DEFAULT '',
-  PRIMARY KEY (`numero`),
-  KEY `ix_ventas_boleto` (`nu_boleto`),
-  KEY `ix_ventas_taquilla` (`taquilla`, `fecha`),
-  KEY `ix_ventas_venta` (`fecha`, `carrera`, `caballo`, `grupo`, `id_juego`, `id_moneda`)
+  PRIMARY KEY (`numero`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `bitacora` (
@@ -193,27 +188,19 @@ CREATE TABLE `bitacora` (
   `motivo` VARCHAR(255) NOT NULL DEFAULT '',
   `usuario` VARCHAR(45) NOT NULL DEFAULT '',
   `tipo_motivo` VARCHAR(45) NOT NULL DEFAULT '',
-  `id_juego` TINYINT NOT NULL DEFAULT 1,
-  `id_moneda` TINYINT NOT NULL DEFAULT 1,
-  PRIMARY KEY (`id`),
-  KEY `ix_bitacora_grupo` (`fecha`, `grupo`),
-  KEY `ix_bitacora_taquilla` (`taquilla`, `fecha`)
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- The day totals of each group, one row per day, group, game and currency: a paid archived
--- ticket moves its amount on the row of its own game and currency, never on another.
+-- The day totals of each group, one row per day and group.
 CREATE TABLE `ventas_general` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
   `fecha` DATE NOT NULL,
   `grupo` VARCHAR(45) NOT NULL DEFAULT '',
-  `id_juego` TINYINT NOT NULL DEFAULT 1,
-  `id_moneda` TINYINT NOT NULL DEFAULT 1,
   `venta` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `premios` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `saldo` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `monto_porpagar` DECIMAL(14,2) NOT NULL DEFAULT 0,
-  PRIMARY KEY (`id`),
-  KEY `ix_ventas_general` (`fecha`, `grupo`, `id_juego`, `id_moneda`)
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `venta_cupo_td` (
@@ -238,8 +225,7 @@ CREATE TABLE `venta_cupo_td` (
   `cab16` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `cab17` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `cab18` DECIMAL(14,2) NOT NULL DEFAULT 0,
-  PRIMARY KEY (`id`),
-  KEY `ix_venta_cupo_td_ch` (`ch`, `id_moneda`)
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `venta_cupo_tf` (
@@ -264,8 +250,7 @@ CREATE TABLE `venta_cupo_tf` (
   `cab16` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `cab17` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `cab18` DECIMAL(14,2) NOT NULL DEFAULT 0,
-  PRIMARY KEY (`id`),
-  KEY `ix_venta_cupo_tf_ch` (`ch`, `id_moneda`)
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `venta_cupo_pt` (
@@ -290,48 +275,7 @@ CREATE TABLE `venta_cupo_pt` (
   `cab16` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `cab17` DECIMAL(14,2) NOT NULL DEFAULT 0,
   `cab18` DECIMAL(14,2) NOT NULL DEFAULT 0,
-  PRIMARY KEY (`id`),
-  KEY `ix_venta_cupo_pt_ch` (`ch`, `id_moneda`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
--- The terminal's own: one row per quota (a horse's tickets of one group, game and currency on
--- a day) that every sale of that quota writes inside its transaction. Sales of one quota queue
--- on it; on a cluster two sales of one quota on two nodes conflict at certification. `boletos`
--- counts the tickets written through it, for the curious; nothing reads it to decide.
--- The office writes these rows too (`oficina` counts its transactions through a row): a
--- transaction that closes or results a race, withdraws a horse, moves a value or turns the day
--- first writes the rows of every quota of the horses it changes, so that on a cluster it
--- conflicts at certification with any sale of them on another node.
-CREATE TABLE `cupo_venta` (
-  `fecha` DATE NOT NULL,
-  `id_carrera` INT UNSIGNED NOT NULL,
-  `grupo` VARCHAR(45) NOT NULL,
-  `id_juego` TINYINT NOT NULL,
-  `id_moneda` TINYINT NOT NULL,
-  `boletos` INT UNSIGNED NOT NULL DEFAULT 0,
-  `oficina` INT UNSIGNED NOT NULL DEFAULT 0,
-  PRIMARY KEY (`fecha`, `id_carrera`, `grupo`, `id_juego`, `id_moneda`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-
--- The terminal's own: what a window did that the office must put right by hand, written in
--- the same transaction as the deed. Today one kind: 'PAGO_SIN_TOTALES', an archived ticket
--- paid while its sale day, group, game and currency had no ventas_general row, so that day's
--- pending total still counts it; the office enters `monto` on that row and sets `atendida`.
-CREATE TABLE `incidencia_terminal` (
-  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
-  `registrada` TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
-  `fecha` DATE NOT NULL,
-  `taquilla` VARCHAR(45) NOT NULL DEFAULT '',
-  `grupo` VARCHAR(45) NOT NULL DEFAULT '',
-  `tipo` VARCHAR(30) NOT NULL,
-  `nu_boleto` VARCHAR(25) NOT NULL DEFAULT '',
-  `fecha_boleto` DATE NULL,
-  `id_juego` TINYINT NOT NULL DEFAULT 0,
-  `id_moneda` TINYINT NOT NULL DEFAULT 1,
-  `monto` DECIMAL(14,2) NOT NULL DEFAULT 0,
-  `atendida` TINYINT NOT NULL DEFAULT 0,
-  PRIMARY KEY (`id`),
-  KEY `ix_incidencia_pendiente` (`atendida`, `fecha`)
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE `tipo_puestos` (

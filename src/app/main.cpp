@@ -8,7 +8,10 @@
 #include <QTextStream>
 #include <memory>
 
+#include "app/OrdenBaseDatos.h"
+#include "core/ClaveConsola.h"
 #include "core/Codes.h"
+#include "core/Diario.h"
 #include "core/InstallSettings.h"
 #include "core/LocalDb.h"
 #include "core/Reloj.h"
@@ -25,8 +28,10 @@ void Uso() {
   QTextStream(stdout)
       << "uso: velmora [--config ARCHIVO] [--crear-bd-local] [--version]\n"
          "       velmora [--config ARCHIVO] report TIPO --usuario USUARIO [entradas] (--pdf|--xlsx|--csv ARCHIVO)\n"
+         "       velmora [--config ARCHIVO] db upgrade|check [--host SERVIDOR --port PUERTO --user USUARIO --database BASE]\n"
          "  --crear-bd-local  crea la base de datos local de reportes de esta PC si no existe y termina\n"
-         "  report            escribe un reporte sin abrir ventanas (velmora report --help)\n";
+         "  report            escribe un reporte sin abrir ventanas (velmora report --help)\n"
+         "  db                prepara (upgrade) o revisa (check) la base de datos central (velmora db --help)\n";
 }
 
 // The day-end export runs where no screen may exist (a nightly job): it never shows a window.
@@ -44,6 +49,15 @@ int Reporte(int argc, char** argv, int desde, const QString& rutaConfig) {
   QStringList argumentos;
   for (int i = desde; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
   return velmora::EjecutarExportacion(argumentos, rutaConfig);
+}
+
+// For installers: what the terminal adds to the central database, and the check of it.
+int BaseDatos(int argc, char** argv, int desde, const QString& rutaConfig) {
+  QCoreApplication app(argc, argv);
+  QStringList argumentos;
+  for (int i = desde; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+  QTextStream salida(stdout), errores(stderr);
+  return velmora::EjecutarOrdenBaseDatos(argumentos, rutaConfig, salida, errores, velmora::LeerClaveConsola);
 }
 
 // For installers: the report database a supervisor's first login would otherwise offer to create.
@@ -75,6 +89,7 @@ int main(int argc, char** argv) {
   // A file-size limit (a nightly job's ulimit -f) must make a write fail and be reported,
   // not kill the program half-way through a file.
   ::signal(SIGXFSZ, SIG_IGN);
+  velmora::InstalarDiario();
   QString rutaConfig;
   bool crearLocal = false;
   for (int i = 1; i < argc; ++i) {
@@ -88,6 +103,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "report") return Reporte(argc, argv, i + 1, rutaConfig);
+    if (a == "db") return BaseDatos(argc, argv, i + 1, rutaConfig);
     if (a == "--crear-bd-local") {
       crearLocal = true;
     } else if (a == "--config" && i + 1 < argc) {

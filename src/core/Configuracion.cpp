@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 
+#include "core/Diario.h"
 #include "core/Prompter.h"
 #include "core/Sql.h"
 
@@ -121,9 +122,14 @@ bool ConexionCentral::Reabrir() {
     QString error;
     if (AbrirConexion(nombre_, servidores[j].first, servidores[j].second, datos_.database, datos_.user, datos_.password,
                       &error)) {
+      if (j != actual_ && actual_ >= 0)
+        qCWarning(lcDiario).noquote() << QStringLiteral("la conexión central pasó a %1:%2")
+                                             .arg(servidores[j].first).arg(servidores[j].second);
       actual_ = j;
       return true;
     }
+    qCWarning(lcDiario).noquote() << QStringLiteral("sin conexión con el servidor central %1:%2: %3")
+                                         .arg(servidores[j].first).arg(servidores[j].second).arg(error);
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "core/InstallSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -160,6 +161,17 @@ DatosServidor LeerServidor(const Lector& l, const QString& grupo, const DatosSer
 
 QString NombrePuerto(const QString& clave) { return clave.toUpper().endsWith(u':') ? clave.toUpper() : clave.toUpper() + u':'; }
 
+// The installed program's templates (<prefix>/share/velmora/Reportes beside <prefix>/bin), else
+// those of the source tree a developer's build came from.
+QString CarpetaPlantillasPorDefecto() {
+  if (QCoreApplication::instance()) {
+    const QString instaladas =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/velmora/Reportes"));
+    if (QFileInfo(instaladas).isDir()) return QDir::cleanPath(instaladas);
+  }
+  return QStringLiteral(VELMORA_SOURCE_DIR "/Reportes");
+}
+
 }  // namespace
 
 Instalacion CargarInstalacion(const QString& ruta) {
@@ -203,9 +215,8 @@ Instalacion CargarInstalacion(const QString& ruta) {
   // A speed that is not a number is kept as 0 rather than refused here: only printing through
   // that port needs it, and printing says which port is wrong.
   for (const QString& k : l.Ini().Claves(QStringLiteral("velocidades")))
-    inst.velocidades.insert(NombrePuerto(k), l.Texto(QStringLiteral("velocidades"), k).toInt());
-  inst.carpetaPlantillas =
-      l.Texto(QStringLiteral("reportes"), QStringLiteral("plantillas"), QStringLiteral(VELMORA_SOURCE_DIR "/Reportes"));
+    inst.velocidades.insert(NombrePuerto(k), l.Texto(QStringLiteral("velocidades"), k).trimmed().toInt());
+  inst.carpetaPlantillas = l.Texto(QStringLiteral("reportes"), QStringLiteral("plantillas"), CarpetaPlantillasPorDefecto());
   inst.locale = l.Texto(QStringLiteral("regional"), QStringLiteral("locale"), QStringLiteral("es_VE"));
   // Beside the print settings file by default: the user's own folder, writable on every PC.
   inst.archivoEstado = l.Texto(QStringLiteral("general"), QStringLiteral("estado"),

@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "core/Diario.h"
+
 namespace velmora {
 namespace {
 
@@ -252,6 +254,8 @@ void ConReintento(const std::function<void()>& transaccion, int intentos) {
       return;
     } catch (const ErrorBD& e) {
       if (i >= intentos || !EsReintentable(e)) throw;
+      qCInfo(lcDiario).noquote()
+          << QStringLiteral("transacción repetida (intento %1 de %2): %3").arg(i + 1).arg(intentos).arg(e.Texto());
       QThread::msleep(static_cast<unsigned long>(1) << std::min(i, 5));
     }
   }

@@ -4,11 +4,16 @@
 #include <QString>
 #include <stdexcept>
 
+#include "core/Diario.h"
+
 namespace velmora {
 
 class ErrorImpresion : public std::runtime_error {
  public:
-  explicit ErrorImpresion(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+  // Every failed print reaches the log, whatever the clerk is then told.
+  explicit ErrorImpresion(const QString& texto) : std::runtime_error(texto.toStdString()) {
+    qCWarning(lcDiario).noquote() << QStringLiteral("impresión fallida:") << texto;
+  }
   QString Texto() const { return QString::fromStdString(what()); }
 };
 

@@ -1,19 +1,13 @@
 #include "reports/HeadlessExport.h"
 
-#include <signal.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <QMap>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <iostream>
-#include <iterator>
-#include <string>
 
 #include "cash/DaySheet.h"
 #include "core/ArchivoSeguro.h"
 #include "cash/DayTotals.h"
+#include "core/ClaveConsola.h"
 #include "core/Codes.h"
 #include "core/Configuracion.h"
 #include "core/Formats.h"
@@ -329,46 +323,6 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
   return true;
 }
 
-// The terminal as it was before the password prompt, for a signal that ends the program
-// while echo is off (Ctrl-C, a closed terminal, a kill): the shell must get its echo back.
-termios gTerminalAntes{};
-volatile sig_atomic_t gEcoApagado = 0;
-
-void RestaurarEcoYTerminar(int senal) {
-  if (gEcoApagado) ::tcsetattr(STDIN_FILENO, TCSANOW, &gTerminalAntes);
-  ::signal(senal, SIG_DFL);
-  ::raise(senal);
-}
-
-// Echo off while the password is typed on a terminal; a pipe is read as it comes.
-QString LeerClave(const QString& usuario) {
-  const bool terminal = isatty(STDIN_FILENO);
-  constexpr int kSenales[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  struct sigaction previas[std::size(kSenales)] {};
-  if (terminal) {
-    std::cerr << "Clave de " << usuario.toLocal8Bit().constData() << ": " << std::flush;
-    tcgetattr(STDIN_FILENO, &gTerminalAntes);
-    struct sigaction restaurar {};
-    restaurar.sa_handler = RestaurarEcoYTerminar;
-    sigemptyset(&restaurar.sa_mask);
-    for (size_t i = 0; i < std::size(kSenales); ++i) sigaction(kSenales[i], &restaurar, &previas[i]);
-    termios sinEco = gTerminalAntes;
-    sinEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    gEcoApagado = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
-  }
-  std::string linea;
-  std::getline(std::cin, linea);
-  if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &gTerminalAntes);
-    gEcoApagado = 0;
-    for (size_t i = 0; i < std::size(kSenales); ++i) sigaction(kSenales[i], &previas[i], nullptr);
-    std::cerr << std::endl;
-  }
-  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-  return QString::fromLocal8Bit(linea.data(), static_cast<qsizetype>(linea.size()));
-}
-
 }  // namespace
 
 QString UsoExportacion() {
@@ -528,7 +482,7 @@ int EjecutarExportacion(const QStringList& argumentos, const QString& rutaConfig
     errores << e.what() << Qt::endl;
     return 1;
   }
-  const QString clave = LeerClave(p.usuario);
+  const QString clave = LeerClaveConsola(p.usuario);
   const Reloj reloj;
   return Exportar(inst, p, clave, reloj, salida, errores);
 }

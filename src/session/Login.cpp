@@ -1,6 +1,8 @@
 #include "session/Login.h"
 
 #include "core/Codes.h"
+#include "core/Diario.h"
+#include "core/Esquema.h"
 #include "core/LocalDb.h"
 #include "core/Sql.h"
 #include "core/Tablas.h"
@@ -20,6 +22,8 @@ Mensaje MensajeErrorIngreso(const ErrorIngreso& e) {
     case ErrorIngreso::Tipo::BDLocal:
       que = QStringLiteral("No se pudo abrir la base de datos local de reportes de esta PC.");
       break;
+    case ErrorIngreso::Tipo::Esquema:
+      return {e.detalle, kTituloInicioSesion, Icono::Error};
   }
   return {que + QStringLiteral("\n\n") + e.detalle, kTituloInicioSesion, Icono::Error};
 }
@@ -46,6 +50,14 @@ ResultadoIngreso VerificarIngreso(ConexionCentral& central, const DatosServidor&
     // the name must still be the stored one exactly.
     if (fila->usuario != usuario || Descifrar(fila->clave, kClaveContrasenas) != clave)
       return IngresoRechazado{{kClaveNoValida, kTituloInicioSesion, Icono::Error}};
+
+    // A central database the terminal was never installed on cannot hold a sale or an archived
+    // payment: the clerk hears it once, here, instead of at every sale.
+    if (const QStringList faltas = FaltasEsquema(central.Db()); !faltas.isEmpty()) {
+      qCWarning(lcDiario).noquote() << QStringLiteral("ingreso de %1 rechazado: a la base central le falta: %2")
+                                           .arg(usuario, faltas.join(QStringLiteral("; ")));
+      return ErrorIngreso{ErrorIngreso::Tipo::Esquema, TextoEsquemaIncompleto(faltas)};
+    }
 
     if (fila->fecha_ingreso == k.FechaTexto() && !fila->mac.isEmpty() && fila->mac != macPc)
       return FinPrograma{{QStringLiteral("Esta Sesión ya fue abierta en otra pc, Comuniquese con el Administrador"),

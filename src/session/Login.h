@@ -36,6 +36,7 @@ struct ErrorIngreso {
     Central,   // a failed central statement, no configuracion row, the user's group missing
     Registro,  // the login record in usuarios was not written
     BDLocal,   // the local report database did not open (ConectarLocal)
+    Esquema,   // the central database lacks what the terminal adds to it (velmora db upgrade)
   };
   Tipo tipo = Tipo::Central;
   QString detalle;  // the server's text, or what was missing

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/Centering.h"
+#include "core/Diario.h"
 #include "core/Codes.h"
 #include "core/LocalDb.h"
 #include "core/Sql.h"
@@ -195,6 +196,7 @@ void frmLogin::Aceptar() {
   }
 
   estado_.sesion = ok->sesion;
+  UsuarioDiario(ok->sesion.usuario);
   estado_.configuracion = ok->configuracion;
   Timer1_->stop();
   auto* menu = new Form_MenuPrincipal(estado_);

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "core/Configuracion.h"
+#include "core/Esquema.h"
 #include "core/Sql.h"
 #include "session/Cifrado.h"
 
@@ -49,7 +50,7 @@ QString NombreUnico(const QString& prefijo) {
   return QStringLiteral("%1_%2_%3").arg(prefijo).arg(QCoreApplication::applicationPid()).arg(contador.fetchAndAddRelaxed(1));
 }
 
-DatosServidor CrearCentral(const QString& nombre) {
+DatosServidor CrearCentral(const QString& nombre, bool actualizar) {
   QSqlDatabase admin = Admin();
   EjecutarSql(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(nombre));
   EjecutarSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(nombre));
@@ -57,6 +58,7 @@ DatosServidor CrearCentral(const QString& nombre) {
   if (!f.open(QIODevice::ReadOnly)) throw ErrorBD(QStringLiteral("no se encuentra db/central.sql"));
   EjecutarSql(admin, QStringLiteral("USE `%1`").arg(nombre));
   EjecutarScript(admin, QString::fromUtf8(f.readAll()));
+  if (actualizar) ActualizarEsquema(admin);
   return ServidorPrueba(nombre);
 }
 
@@ -95,7 +97,7 @@ QList<QVariantMap> Filas(const QSqlDatabase& db, const QString& sql, const QVari
 
 void CentralTest::SetUp() {
   const QString nombre = NombreUnico(QStringLiteral("vt"));
-  central_ = CrearCentral(nombre);
+  central_ = CrearCentral(nombre, actualizarEsquema_);
   QString error;
   ASSERT_TRUE(AbrirConexion(kConexionCentral, central_.host, central_.port, central_.database, central_.user,
                             central_.password, &error))

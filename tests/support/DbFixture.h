@@ -17,8 +17,9 @@ DatosServidor ServidorPrueba(const QString& database = QString());
 // A database name unique to this process and call.
 QString NombreUnico(const QString& prefijo);
 
-// Creates a database from db/central.sql; returns its server data.
-DatosServidor CrearCentral(const QString& nombre);
+// Creates a database from db/central.sql (the administration system's tables) and brings it
+// up to the terminal's schema as `velmora db upgrade` does, unless `actualizar` is false.
+DatosServidor CrearCentral(const QString& nombre, bool actualizar = true);
 void BorrarBase(const QString& nombre);
 
 // Inserts one row with bound values; returns the new auto-increment id if any.
@@ -46,6 +47,9 @@ class CentralTest : public ::testing::Test {
 
   DatosServidor central_;
   QString conexion_;
+  // False: the database is left as a house's administration system has it, before the
+  // terminal's upgrade.
+  bool actualizarEsquema_ = true;
 };
 
 }  // namespace velmora::test
