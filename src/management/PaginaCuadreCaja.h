@@ -37,6 +37,7 @@ class PaginaCuadreCaja : public QWidget {
 
   QLabel* Label_estado2_ = nullptr;
   QLabel* Label_carrera2_ = nullptr;
+  QLabel* Label_Rango_ = nullptr;
   QComboBox* Combo6_ = nullptr;
   QComboBox* Combo_Carreras2_ = nullptr;
   QComboBox* Combo_Carreras3_ = nullptr;

@@ -195,9 +195,10 @@ bool Cuadre(const Instalacion& inst, const PedidoExportacion& p, const QSqlDatab
                                 QStringLiteral("por_pagar"), QStringLiteral("saldo"),
                                 QStringLiteral("monto_en_caja"), QStringLiteral("boletos_vendidos"),
                                 QStringLiteral("boletos_pagados"), QStringLiteral("boletos_por_pagar"),
-                                QStringLiteral("boletos_anulados")},
+                                QStringLiteral("boletos_anulados"), QStringLiteral("pagado_hoy"),
+                                QStringLiteral("caja")},
                                {{c.venta, c.pagado, c.porPagar, c.Saldo(), c.MontoEnCaja(), c.vendidos, c.pagados,
-                                 c.boletosPorPagar, c.anulados}}));
+                                 c.boletosPorPagar, c.anulados, c.pagadoHoy, c.Caja()}}));
   if (!p.pdf.isEmpty()) {
     HojaDia h;
     h.juego = juego;
@@ -206,7 +207,8 @@ bool Cuadre(const Instalacion& inst, const PedidoExportacion& p, const QSqlDatab
     h.fecha = pc.fecha;
     h.hora = reloj.Ahora().time();
     h.carrera = TextoCarreraHoja(p.carrera, r.ultimaCarrera);
-    h.cajas = TextosCuadre(c, LeerMonedas(db).value(p.moneda - 1));
+    h.moneda = LeerMonedas(db).value(p.moneda - 1);
+    h.cajas = TextosCuadre(c, h.moneda);
     h.tamletra = ConfImpresionDeInicio(inst.archivoImpresion).tamletra;
     try {
       auto hoja = SuperficieImpresora::Pdf(p.pdf);
@@ -338,7 +340,9 @@ QString UsoExportacion() {
       "\n"
       "cuadre es el resumen del día de un usuario de nivel Taquilla sobre sus propios boletos\n"
       "(--pdf: la hoja del día; --csv: una fila con venta, premios_pagados, por_pagar, saldo,\n"
-      "monto_en_caja, boletos_vendidos, boletos_pagados, boletos_por_pagar, boletos_anulados).\n"
+      "monto_en_caja, boletos_vendidos, boletos_pagados, boletos_por_pagar, boletos_anulados,\n"
+      "pagado_hoy: los premios pagados ese día, de boletos de cualquier día, y caja: la venta\n"
+      "menos lo pagado ese día, lo que debe haber en la gaveta).\n"
       "Los demás tipos piden un usuario de nivel Supervisor y cubren su grupo.\n"
       "\n"
       "Una entrada omitida toma el valor con que abre su ventana: las fechas de ventas,\n"
