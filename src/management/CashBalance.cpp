@@ -32,7 +32,7 @@ CuadreCaja CalcularCuadreCaja(const QSqlDatabase& db, const PedidoCuadreCaja& p)
   // A window that sold nothing today but paid an old prize still has a drawer to count.
   QMap<QString, FilaCuadreCaja> filas;
   const QString taquilla = QStringLiteral("taquilla");
-  for (const auto& e : SumarCifras(db, QStringLiteral("ma_principal"), p.fecha, f, taquilla)) {
+  for (const auto& e : SumarCifras(db, TablaBoletos(p.fecha, p.hoy), p.fecha, f, taquilla)) {
     FilaCuadreCaja& fila = filas[e.clave.toString()];
     fila.taquilla = e.clave.toString();
     fila.cifras = e.valor;
@@ -52,6 +52,42 @@ QString TextoRangoCuadre(const QString& carreraInicial, const QString& carreraFi
   if (!r.usado) return kTodas;
   if (r.hastaElFinal) return carreraInicial.trimmed() + QStringLiteral(" EN ADELANTE");
   return carreraInicial.trimmed() + QStringLiteral(" A ") + carreraFinal.trimmed();
+}
+
+QStringList ColumnasCsvCuadreCaja() {
+  return {QStringLiteral("taquilla"), QStringLiteral("venta"),      QStringLiteral("pagado"),
+          QStringLiteral("saldo"),    QStringLiteral("por_pagar"), QStringLiteral("pagado_hoy"),
+          QStringLiteral("caja")};
+}
+
+QList<QVariantList> FilasCsvCuadreCaja(const CuadreCaja& c) {
+  QList<QVariantList> filas;
+  auto fila = [](const QString& nombre, const FilaCuadreCaja& f) {
+    return QVariantList{nombre,           f.cifras.venta, f.cifras.pagado, f.cifras.Saldo(), f.cifras.porPagar,
+                        f.pagadoHoy, f.Caja()};
+  };
+  for (const FilaCuadreCaja& f : c.filas) filas << fila(f.taquilla, f);
+  filas << fila(QStringLiteral("TOTAL"), c.Total());
+  return filas;
+}
+
+FilasLocales FilasReporteCuadreCaja(const CuadreCaja& c, const PedidoCuadreCaja& p, const QString& juego,
+                                    const QString& moneda) {
+  FilasLocales out;
+  out.columnas = {QStringLiteral("taquilla"),   QStringLiteral("venta"),      QStringLiteral("pagado"),
+                  QStringLiteral("por_pagar"),  QStringLiteral("saldo"),      QStringLiteral("monto_caja"),
+                  QStringLiteral("pagado_hoy"), QStringLiteral("caja"),       QStringLiteral("fecha"),
+                  QStringLiteral("juego"),      QStringLiteral("moneda"),     QStringLiteral("carreras")};
+  const QString carreras = TextoRangoCuadre(p.carreraInicial, p.carreraFinal);
+  for (const FilaCuadreCaja& f : c.filas) {
+    const QVariantList v{f.taquilla,    f.cifras.venta, f.cifras.pagado, f.cifras.porPagar, f.cifras.Saldo(),
+                         f.MontoCaja(), f.pagadoHoy,    f.Caja(),        p.fecha,           juego,
+                         moneda,        carreras};
+    QVariantMap m;
+    for (int i = 0; i < out.columnas.size(); ++i) m.insert(out.columnas[i], v[i]);
+    out.filas << m;
+  }
+  return out;
 }
 
 QStringList TextosCuadreCaja(const FilaCuadreCaja& f, const QString& etiquetaMoneda) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "domain/Cifras.h"
+#include "reports/ReportDocument.h"
 
 namespace velmora {
 
@@ -22,6 +23,9 @@ struct PedidoCuadreCaja {
   std::optional<int> juego;  // one game; nullopt: a name that matched none (or every game, below)
   int moneda = 1;
   bool todosLosJuegos = false;  // "TODOS" in the game box
+  // The business day: a balance of an earlier day reads its tickets from the archive. Left
+  // invalid, the current table.
+  QDate hoy;
 };
 
 struct FilaCuadreCaja {
@@ -44,6 +48,16 @@ CuadreCaja CalcularCuadreCaja(const QSqlDatabase& db, const PedidoCuadreCaja& p)
 // The races a balance covers, as the page and the printed balance say it: "TODAS" or
 // "03 A 07" ("03 EN ADELANTE" when the last race is left open).
 QString TextoRangoCuadre(const QString& carreraInicial, const QString& carreraFinal);
+
+// The balance as report rows: one per window and, for the CSV, a closing row whose window is
+// "TOTAL". Columns: taquilla, venta, pagado, saldo, por_pagar, pagado_hoy, caja.
+QStringList ColumnasCsvCuadreCaja();
+QList<QVariantList> FilasCsvCuadreCaja(const CuadreCaja& c);
+
+// The rows the printed balance is made from (its template's columns, and the texts its header
+// names: fecha, juego, moneda, carreras).
+FilasLocales FilasReporteCuadreCaja(const CuadreCaja& c, const PedidoCuadreCaja& p, const QString& juego,
+                                    const QString& moneda);
 
 // The amounts of a row (VENTA, PREMIOS, POR PAGAR, SALDO, MONTO CAJA, PAGADO HOY, CAJA) in the
 // money format of the currency caption.

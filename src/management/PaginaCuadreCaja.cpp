@@ -13,6 +13,8 @@
 #include "core/GuardiaVentana.h"
 #include "core/Sql.h"
 #include "management/CashBalance.h"
+#include "reports/RPT_Jugadas.h"
+#include "reports/ReportTemplate.h"
 #include "management/ConsoleCriteria.h"
 #include "session/AppState.h"
 
@@ -96,6 +98,7 @@ void PaginaCuadreCaja::Construir() {
 
   ListaAlEnfocar(Combo6_, [this] { return ListaJuegos(consola_.juegos); });
   connect(Command3_, &QPushButton::clicked, this, &PaginaCuadreCaja::Command3_Click);
+  connect(Image8, &QToolButton::clicked, this, &PaginaCuadreCaja::Image8_Click);
 }
 
 void PaginaCuadreCaja::MostrarCarrera(const QString& carrera) {
@@ -110,6 +113,7 @@ void PaginaCuadreCaja::MostrarEstado(int modificar, MomentoEstado momento) {
 void PaginaCuadreCaja::Limpiar_ListView2() {
   ListView2_->clear();
   Label_Rango_->clear();
+  mostrado_.reset();
 }
 
 void PaginaCuadreCaja::Command3_Click() {
@@ -135,6 +139,7 @@ void PaginaCuadreCaja::Command3_Click() {
                               .arg(p.fecha.toString(QStringLiteral("dd/MM/yyyy")),
                                    TextoRangoCuadre(p.carreraInicial, p.carreraFinal), juego, consola_.etiquetaMoneda));
     const QString& etiqueta = consola_.etiquetaMoneda;
+    mostrado_ = Mostrado{cuadre, p, juego, consola_.etiquetaMoneda};
     for (const FilaCuadreCaja& f : cuadre.filas)
       Fila(ListView2_, f.taquilla, f.taquilla, TextosCuadreCaja(f, etiqueta));
     Fila(ListView2_, kClaveEspacio, QString());
@@ -149,6 +154,23 @@ void PaginaCuadreCaja::Command3_Click() {
   } catch (const ErrorBD&) {
     estado_.central.Conectar();
     estado_.prompter.Aviso(MensajeIntenteNuevamente());
+  }
+}
+
+void PaginaCuadreCaja::Image8_Click() {
+  const auto turno = guardia_.Entrar();
+  if (!mostrado_)
+    return estado_.prompter.Aviso({QStringLiteral("Procese el cuadre de caja antes de imprimirlo"),
+                                   QStringLiteral("IMPRIMIR RESUMEN DEL DIA"), Icono::Informacion});
+  const Mostrado& m = *mostrado_;
+  try {
+    DocumentoReporte doc = DocumentoDeFilas(estado_.instalacion.carpetaPlantillas, kReporteCuadreCaja,
+                                            FilasReporteCuadreCaja(m.cuadre, m.pedido, m.juego, m.moneda),
+                                            estado_.sesion.ch);
+    estado_.tipo_reporte = kReporteCuadreCaja;
+    RPT_Jugadas::MostrarDocumento(estado_, std::move(doc));
+  } catch (const ErrorPlantilla& e) {
+    estado_.prompter.Aviso({e.Texto(), QStringLiteral("IMPRIMIR RESUMEN DEL DIA"), Icono::Error});
   }
 }
 

@@ -20,6 +20,7 @@
 #include "core/Reloj.h"
 #include "core/Sql.h"
 #include "core/Tablas.h"
+#include "management/CashBalance.h"
 #include "management/TicketSearch.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintError.h"
@@ -58,6 +59,7 @@ const QList<Tipo>& Tipos() {
        TipoExportacion::Boletos,
        {"fecha", "juego", "moneda", "taquilla", "carrera-desde", "carrera-hasta", "tipo", "caballo"}},
       {"cuadre", TipoExportacion::Cuadre, {"fecha", "juego", "moneda", "carrera"}},
+      {"balance", TipoExportacion::Balance, {"fecha", "juego", "moneda", "carrera-desde", "carrera-hasta"}},
   };
   return tipos;
 }
@@ -142,6 +144,16 @@ void EscribirArchivo(const QString& ruta, const QByteArray& datos) {
     throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(ruta, f.errorString()));
 }
 
+// The PDF and XLSX files of a report's document.
+void EscribirDocumento(const PedidoExportacion& p, const DocumentoReporte& doc) {
+  if (!p.pdf.isEmpty())
+    if (const std::optional<QString> error = EscribirPdf(doc, p.pdf))
+      throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(p.pdf, *error));
+  if (!p.xlsx.isEmpty())
+    if (const std::optional<QString> error = ExportarXlsx(doc, p.xlsx))
+      throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(p.xlsx, *error));
+}
+
 // The files of a report prepared in its local table, the PDF and XLSX through the template the
 // viewer uses.
 void EscribirReporte(const Instalacion& inst, const PedidoExportacion& p, int tipo, const QString& tabla,
@@ -158,12 +170,7 @@ void EscribirReporte(const Instalacion& inst, const PedidoExportacion& p, int ti
                                   .arg(inst.carpetaPlantillas)
                             : e.Texto());
   }
-  if (!p.pdf.isEmpty())
-    if (const std::optional<QString> error = EscribirPdf(doc, p.pdf))
-      throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(p.pdf, *error));
-  if (!p.xlsx.isEmpty())
-    if (const std::optional<QString> error = ExportarXlsx(doc, p.xlsx))
-      throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(p.xlsx, *error));
+  EscribirDocumento(p, doc);
 }
 
 void ConectarReportes(const Instalacion& inst) {
@@ -291,6 +298,32 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
       EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), s.ch);
       return !r.boletos.isEmpty();
     }
+    case TipoExportacion::Balance: {
+      // The console's cash balance, as its page computes it, for any day.
+      PedidoCuadreCaja pc;
+      pc.fecha = p.fecha.value_or(k.fecha);
+      pc.hoy = k.fecha;
+      pc.grupo = s.grupo;
+      pc.carreraInicial = p.carreraDesde.isEmpty() ? kTodas : p.carreraDesde;
+      pc.carreraFinal = p.carreraHasta.isEmpty() ? kTodas : p.carreraHasta;
+      const QString juego = Juego(p, juegos, true);
+      pc.todosLosJuegos = juego == kTodos;
+      if (!pc.todosLosJuegos) pc.juego = IdJuego(juegos, juego);
+      pc.moneda = p.moneda;
+      const CuadreCaja c = CalcularCuadreCaja(db, pc);
+      if (!p.csv.isEmpty()) EscribirArchivo(p.csv, Csv(ColumnasCsvCuadreCaja(), FilasCsvCuadreCaja(c)));
+      if (!p.pdf.isEmpty() || !p.xlsx.isEmpty()) {
+        DocumentoReporte doc;
+        try {
+          doc = DocumentoDeFilas(inst.carpetaPlantillas, kReporteCuadreCaja,
+                                 FilasReporteCuadreCaja(c, pc, juego, LeerMonedas(db).value(p.moneda - 1)), s.ch);
+        } catch (const ErrorPlantilla& e) {
+          throw ErrorExportacion(1, e.Texto());
+        }
+        EscribirDocumento(p, doc);
+      }
+      return !c.filas.isEmpty();
+    }
     case TipoExportacion::Cuadre:
       break;
   }
@@ -337,16 +370,20 @@ QString UsoExportacion() {
       "              --carrera-desde N|TODAS --carrera-hasta N|TODAS --caballo N|TODOS\n"
       "              --tipo TODOS|COBRADOS|POR PAGAR|RET PAGADO|RET POR PAGAR|EMPATE POR PAGAR\n"
       "  cuadre      --fecha AAAA-MM-DD --juego JUEGO --moneda 1|2 --carrera N|TODAS\n"
+      "  balance     --fecha AAAA-MM-DD --juego JUEGO|TODOS --moneda 1|2\n"
+      "              --carrera-desde N|TODAS --carrera-hasta N|TODAS\n"
       "\n"
       "cuadre es el resumen del día de un usuario de nivel Taquilla sobre sus propios boletos\n"
       "(--pdf: la hoja del día; --csv: una fila con venta, premios_pagados, por_pagar, saldo,\n"
       "monto_en_caja, boletos_vendidos, boletos_pagados, boletos_por_pagar, boletos_anulados,\n"
       "pagado_hoy: los premios pagados ese día, de boletos de cualquier día, y caja: la venta\n"
       "menos lo pagado ese día, lo que debe haber en la gaveta).\n"
+      "balance es el cuadre de caja de la consola: una fila por taquilla (taquilla, venta,\n"
+      "pagado, saldo, por_pagar, pagado_hoy, caja) y una fila TOTAL.\n"
       "Los demás tipos piden un usuario de nivel Supervisor y cubren su grupo.\n"
       "\n"
       "Una entrada omitida toma el valor con que abre su ventana: las fechas de ventas,\n"
-      "taquillas, carreras y eliminados, el día de hoy; las de boletos y cuadre, el día de\n"
+      "taquillas, carreras y eliminados, el día de hoy; las de boletos, cuadre y balance, el día de\n"
       "trabajo; --juego, TODOS (boletos y cuadre piden un juego); --moneda, 1; las demás, todas.\n"
       "\n"
       "Salida: 0 hecho (sin registros: \"No se encontro Ningun registro\", un CSV con solo la\n"

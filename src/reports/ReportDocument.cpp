@@ -380,8 +380,11 @@ bool Imprimir(const DocumentoReporte& doc, QPagedPaintDevice& dispositivo) {
   return p.end();
 }
 
-DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, const QString& tabla,
-                                    const QSqlDatabase& local, const QString& casa, QString* tablaUsada) {
+namespace {
+
+// The kind's template with the viewer's parameters, and its layout of `tabla`.
+std::pair<PlantillaReporte, DisenoReporte> PlantillaYDiseno(const QString& carpetaPlantillas, int tipo,
+                                                            const QString& tabla) {
   const QString archivo = ArchivoPlantilla(tipo);
   if (archivo.isEmpty()) throw ErrorPlantilla(QStringLiteral("No hay plantilla para el reporte %1").arg(tipo), true);
   PlantillaReporte plantilla = LeerPlantilla(QDir(carpetaPlantillas).filePath(archivo));
@@ -389,8 +392,26 @@ DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, 
   const DisenoReporte* diseno = plantilla.Para(tabla);
   if (!diseno)
     throw ErrorPlantilla(QStringLiteral("La plantilla %1 no tiene diseño para la tabla %2").arg(archivo, tabla));
-  if (tablaUsada) *tablaUsada = diseno->tabla;
-  return ArmarDocumento(*diseno, LeerFilasReporte(local, *diseno), plantilla.parametros, casa);
+  const DisenoReporte d = *diseno;
+  return {std::move(plantilla), d};
+}
+
+}  // namespace
+
+DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, const QString& tabla,
+                                    const QSqlDatabase& local, const QString& casa, QString* tablaUsada) {
+  const auto [plantilla, diseno] = PlantillaYDiseno(carpetaPlantillas, tipo, tabla);
+  if (tablaUsada) *tablaUsada = diseno.tabla;
+  return ArmarDocumento(diseno, LeerFilasReporte(local, diseno), plantilla.parametros, casa);
+}
+
+DocumentoReporte DocumentoDeFilas(const QString& carpetaPlantillas, int tipo, const FilasLocales& filas,
+                                  const QString& casa) {
+  const auto [plantilla, diseno] = PlantillaYDiseno(carpetaPlantillas, tipo, QString());
+  for (const ColumnaReporte& c : diseno.columnas)
+    if (!filas.columnas.contains(c.campo))
+      throw ErrorPlantilla(QStringLiteral("La plantilla pide la columna %1, que el reporte no tiene").arg(c.campo));
+  return ArmarDocumento(diseno, filas, plantilla.parametros, casa);
 }
 
 std::optional<QString> EscribirPdf(const DocumentoReporte& doc, const QString& ruta) {

@@ -81,6 +81,11 @@ bool Imprimir(const DocumentoReporte& doc, QPagedPaintDevice& dispositivo);
 DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, const QString& tabla,
                                     const QSqlDatabase& local, const QString& casa, QString* tablaUsada = nullptr);
 
+// The same for rows made in memory (a report that keeps no local table): `filas` holds the
+// layout's columns, already in the order to print.
+DocumentoReporte DocumentoDeFilas(const QString& carpetaPlantillas, int tipo, const FilasLocales& filas,
+                                  const QString& casa);
+
 // Writes the document as a PDF file; returns the reason when it could not.
 std::optional<QString> EscribirPdf(const DocumentoReporte& doc, const QString& ruta);
 

@@ -117,6 +117,8 @@ QString ArchivoPlantilla(int tipo) {
       return QStringLiteral("resultados_carreras.json");
     case kReporteDiario:
       return QStringLiteral("diario.json");
+    case kReporteCuadreCaja:
+      return QStringLiteral("cuadre_caja.json");
     default:
       return QString();
   }

@@ -18,6 +18,7 @@ enum TipoReporte : int {
   kReporteResultadosTaq = 3,       // rpt_resultadostaqs
   kReporteResultadosCarreras = 4,  // rpt_resultadoscarreras
   kReporteDiario = 5,              // rpt_diario
+  kReporteCuadreCaja = 6,          // the console's cash balance, made from its rows (rpt_cuadrecaja)
 };
 
 // The template file of a kind ("bitacora_tickets.json"); empty for a kind without one.
