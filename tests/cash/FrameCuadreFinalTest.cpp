@@ -111,7 +111,7 @@ TEST_F(CuadreEnPantalla, SearchFillsTheNineBoxesAndTheSheetPrintsThemByteForByte
   EXPECT_EQ(Cajas(), kVacias);
 
   Clic(QStringLiteral("bton_buscar"));
-  EXPECT_EQ(Cajas(), QStringList({"$1,155.00", "$320.00", "$410.00", "$425.00", "$835.00", "7", "2", "2", "2"}));
+  EXPECT_EQ(Cajas(), QStringList({"$1,155.00", "$320.00", "$470.00", "$365.00", "$835.00", "7", "2", "3", "2", "$0.00", "$1,155.00"}));
   EXPECT_EQ(frame->UltimaCarrera(), 3);
   EXPECT_TRUE(prompter.cajas.isEmpty());
 
@@ -134,7 +134,7 @@ TEST_F(CuadreEnPantalla, SearchFillsTheNineBoxesAndTheSheetPrintsThemByteForByte
   Carrera(QStringLiteral("01"));
   Clic(QStringLiteral("bton_buscar"));
   EXPECT_EQ(Cajas(), QStringList({"Bs.S2.079,00", "Bs.S300,00", "Bs.S400,00", "Bs.S1.379,00", "Bs.S1.779,00", "4", "1",
-                                  "1", "1"}));
+                                  "1", "1", "Bs.S0,00", "Bs.S2.079,00"}));
   Clic(QStringLiteral("Bton_ImprimirRV"));
   EXPECT_TRUE(Impreso().contains(E + "CARRERA: 01" + E + "VENTA : Bs.S2.079,00" + E));
 }
@@ -148,7 +148,7 @@ TEST_F(CuadreEnPantalla, LosPuestosSearchesItsOwnCurrencyWithItsOwnButton) {
   EXPECT_FALSE(Visible(QStringLiteral("bton_buscar")));
   Carrera(QStringLiteral("02"));
   Clic(QStringLiteral("Command7"));
-  EXPECT_EQ(Cajas(), QStringList({"$70.00", "$20.00", "$70.00", "-$20.00", "$50.00", "3", "1", "2", "0"}));
+  EXPECT_EQ(Cajas(), QStringList({"$70.00", "$20.00", "$70.00", "-$20.00", "$50.00", "3", "1", "2", "0", "$0.00", "$70.00"}));
   Clic(QStringLiteral("Bton_ImprimirRV"));
   EXPECT_TRUE(Impreso().startsWith(QByteArray(12, ' ') + "---- JUEGO DE LOS PUESTOS ----" + E));
   EXPECT_TRUE(Impreso().contains(E + "CARRERA: 02" + E));
@@ -220,7 +220,7 @@ TEST_F(CuadreEnPantalla, TheSheetNamesTheGameDayAndRaceOfTheFiguresItPrints) {
   W<QDateEdit>(QStringLiteral("DTPicker1"))->setDate(kAyer);
   Carrera(QStringLiteral("02"));
   Clic(QStringLiteral("bton_buscar"));
-  const QStringList ayer{"$210.00", "$60.00", "$30.00", "$120.00", "$150.00", "3", "1", "1", "0"};
+  const QStringList ayer{"$210.00", "$60.00", "$210.00", "-$60.00", "$150.00", "3", "1", "2", "0", "$0.00", "$210.00"};
   ASSERT_EQ(Cajas(), ayer);
 
   // The clerk turns to Tabla Fija and reopens the summary from the menu: the figures stay,
