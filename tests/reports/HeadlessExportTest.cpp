@@ -193,7 +193,7 @@ TEST_F(Exportacion, TheDaySummaryExportIsTheClerksOwnFiguresAndDaySheet) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(),
             "venta,premios_pagados,por_pagar,saldo,monto_en_caja,boletos_vendidos,boletos_pagados,"
-            "boletos_por_pagar,boletos_anulados\r\n30,25,0,5,5,1,1,0,1\r\n");
+            "boletos_por_pagar,boletos_anulados,pagado_hoy,caja\r\n30,25,0,5,5,1,1,0,1,0,30\r\n");
   const QString texto = TextoPdf(pdf);
   for (const QString& linea : {QStringLiteral("TABLAS DINAMICAS ---"), QStringLiteral("CENTRO HIPICO CENTRO G1"),
                                QStringLiteral("TAQUILLA: NOMBRE T2"), QStringLiteral("FECHA: 14/03/2026"),
@@ -207,7 +207,7 @@ TEST_F(Exportacion, TheDaySummaryExportIsTheClerksOwnFiguresAndDaySheet) {
   ASSERT_EQ(Correr({"cuadre", "--usuario", "T1", "--juego", "TABLA DINAMICA", "--moneda", "2", "--carrera", "01",
                     "--csv", csv}),
             0);
-  EXPECT_EQ(LeerCsv(csv).value(1), QStringList({"7", "0", "0", "7", "7", "1", "0", "0", "0"}));
+  EXPECT_EQ(LeerCsv(csv).value(1), QStringList({"7", "0", "0", "7", "7", "1", "0", "0", "0", "0", "7"}));
 }
 
 TEST_F(Exportacion, NothingFoundWritesAHeaderOnlyCsvAndAnEmptyReport) {

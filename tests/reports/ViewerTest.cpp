@@ -199,26 +199,31 @@ TEST_F(ViewerTest, KindTwoShowsTheTableTheCallerJustFilledNeverStaleRowsOfTheOth
   EXPECT_EQ(Detalles(*visor->Documento(), 2), QStringList({"2-0015-BB", "4-0012-AA"}));
 }
 
-TEST_F(ViewerTest, AnOpenViewerComesToTheFrontWithTheReportItAlreadyShows) {
+TEST_F(ViewerTest, AnOpenViewerComesToTheFrontWithTheReportJustPreparedAndNamesIt) {
   const Caso porVentana = Casos()[2], porCarrera = Casos()[3];
   Llenar(porVentana.tabla, porVentana.columnas, porVentana.filas);
   RPT_Jugadas* visor = MostrarReporte(*estado, porVentana.tipo, porVentana.tabla);
   ASSERT_TRUE(visor->TieneReporte());
+  EXPECT_TRUE(visor->windowTitle().endsWith(QStringLiteral(" - CUADRE POR TAQUILLA"))) << visor->windowTitle().toStdString();
 
-  // Another report is prepared while the viewer is open: the viewer keeps the first one.
+  // Another report is prepared while the viewer is open: the same window now shows it and
+  // its title says so, so the supervisor never reads the old figures under the new request.
   Llenar(porCarrera.tabla, porCarrera.columnas, porCarrera.filas);
   EXPECT_EQ(MostrarReporte(*estado, porCarrera.tipo, porCarrera.tabla), visor);
   EXPECT_EQ(estado->tipo_reporte, kReporteResultadosCarreras);
-  EXPECT_EQ(visor->Tipo(), kReporteResultadosTaq);
-  EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("CUADRE POR TAQUILLA"));
+  EXPECT_EQ(visor->Tipo(), kReporteResultadosCarreras);
+  EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("RESULTADOS POR CARRERA"));
+  EXPECT_TRUE(visor->windowTitle().endsWith(QStringLiteral(" - RESULTADOS POR CARRERA")))
+      << visor->windowTitle().toStdString();
 
   // Closed and shown again, it loads the kind now set.
   visor->close();
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(RPT_Jugadas::Abierto(), nullptr);
-  visor = MostrarReporte(*estado, porCarrera.tipo, porCarrera.tabla);
-  EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("RESULTADOS POR CARRERA"));
+  Llenar(porVentana.tabla, porVentana.columnas, porVentana.filas);
+  visor = MostrarReporte(*estado, porVentana.tipo, porVentana.tabla);
+  EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("CUADRE POR TAQUILLA"));
 }
 
 TEST_F(ViewerTest, MissingTemplateShowsItsMessageAndLeavesTheWindowOpenAndEmpty) {
