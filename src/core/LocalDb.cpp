@@ -134,6 +134,7 @@ QStringList DefinicionesLocales(int variante) {
                      "  `monto` double NOT NULL default '0',\n"
                      "  `tablas` int(11) NOT NULL default '0',\n"
                      "  `juego` varchar(25) NOT NULL default '',\n"
+                     "  `moneda` varchar(20) NOT NULL default '',\n"
                      "  PRIMARY KEY  (`id`)\n") + kSufijo,
       QStringLiteral("CREATE TABLE `rpt_dividendos` (\n"
                      "  `id` double NOT NULL auto_increment,\n"
@@ -216,6 +217,10 @@ void ConectarLocal(const DatosServidor& local) {
   QSqlDatabase db = Abrir(kConexionLocal, local, NombreSeguro(local));
   for (const char* t : {"rpt_diario", "conf_local", "rpt_dividendos", "rpt_resultadostaqs", "rpt_caballos_tf"})
     Ejecutar(db, QStringLiteral("SELECT * FROM `%1` LIMIT 0").arg(QLatin1String(t)));
+  // The voided-tickets log holds both currencies and names each entry's own; a database made
+  // before that gets the column the first time it is opened.
+  Ejecutar(db, QStringLiteral("ALTER TABLE `rpt_bitacora` ADD COLUMN IF NOT EXISTS "
+                              "`moneda` varchar(20) NOT NULL default '' AFTER `juego`"));
 }
 
 QSqlDatabase DbLocal() {

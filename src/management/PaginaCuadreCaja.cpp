@@ -168,6 +168,7 @@ void PaginaCuadreCaja::Image8_Click() {
                                             FilasReporteCuadreCaja(m.cuadre, m.pedido, m.juego, m.moneda),
                                             estado_.sesion.ch);
     estado_.tipo_reporte = kReporteCuadreCaja;
+    estado_.moneda_reporte = m.moneda;
     RPT_Jugadas::MostrarDocumento(estado_, std::move(doc));
   } catch (const ErrorPlantilla& e) {
     estado_.prompter.Aviso({e.Texto(), QStringLiteral("IMPRIMIR RESUMEN DEL DIA"), Icono::Error});

@@ -144,8 +144,10 @@ void EscribirArchivo(const QString& ruta, const QByteArray& datos) {
     throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(ruta, f.errorString()));
 }
 
-// The PDF and XLSX files of a report's document.
-void EscribirDocumento(const PedidoExportacion& p, const DocumentoReporte& doc) {
+// The PDF and XLSX files of a report's document, naming its currency (empty: each amount's own)
+// and who printed it when.
+void EscribirDocumento(const PedidoExportacion& p, DocumentoReporte doc, const QString& moneda, const QDateTime& cuando) {
+  FirmarDocumento(doc, moneda, cuando, p.usuario);
   if (!p.pdf.isEmpty())
     if (const std::optional<QString> error = EscribirPdf(doc, p.pdf))
       throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: %2").arg(p.pdf, *error));
@@ -157,7 +159,7 @@ void EscribirDocumento(const PedidoExportacion& p, const DocumentoReporte& doc) 
 // The files of a report prepared in its local table, the PDF and XLSX through the template the
 // viewer uses.
 void EscribirReporte(const Instalacion& inst, const PedidoExportacion& p, int tipo, const QString& tabla,
-                     const QString& casa) {
+                     const QString& casa, const QString& moneda, const QDateTime& cuando) {
   if (!p.csv.isEmpty()) EscribirArchivo(p.csv, CsvTablaLocal(DbLocal(), tabla));
   if (p.pdf.isEmpty() && p.xlsx.isEmpty()) return;
   DocumentoReporte doc;
@@ -170,7 +172,7 @@ void EscribirReporte(const Instalacion& inst, const PedidoExportacion& p, int ti
                                   .arg(inst.carpetaPlantillas)
                             : e.Texto());
   }
-  EscribirDocumento(p, doc);
+  EscribirDocumento(p, doc, moneda, cuando);
 }
 
 void ConectarReportes(const Instalacion& inst) {
@@ -251,14 +253,16 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
   const JuegosConsola juegos = LeerJuegos(db);
   if (cuadre) return Cuadre(inst, p, db, k, s, juegos, reloj);
 
-  const QDate hoyPc = reloj.Ahora().date();
+  const QDateTime cuando = reloj.Ahora();
+  const QDate hoyPc = cuando.date();
+  const QString moneda = LeerMonedas(db).value(p.moneda - 1);
   switch (p.tipo) {
     case TipoExportacion::Ventas: {
       const PedidoResumen pr{p.desde.value_or(hoyPc), p.hasta.value_or(hoyPc), Juego(p, juegos, true), p.moneda};
       const ResultadoResumen r = ResumirVentas(db, pr, juegos, s.grupo, k.fecha);
       ConectarReportes(inst);
       ReemplazarFilas(DbLocal(), FilasRptDiario(r, pr, s.ch));
-      EscribirReporte(inst, p, kReporteDiario, QStringLiteral("rpt_diario"), s.ch);
+      EscribirReporte(inst, p, kReporteDiario, QStringLiteral("rpt_diario"), s.ch, moneda, cuando);
       return !r.filas.isEmpty();
     }
     case TipoExportacion::Taquillas:
@@ -271,15 +275,16 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
       ConectarReportes(inst);
       ReemplazarFilas(DbLocal(), FilasResultados(r, pr, s.ch));
       EscribirReporte(inst, p, taq ? kReporteResultadosTaq : kReporteResultadosCarreras,
-                      taq ? QStringLiteral("rpt_resultadostaqs") : QStringLiteral("rpt_resultadoscarreras"), s.ch);
+                      taq ? QStringLiteral("rpt_resultadostaqs") : QStringLiteral("rpt_resultadoscarreras"), s.ch, moneda,
+                      cuando);
       return !r.filas.isEmpty();
     }
     case TipoExportacion::Eliminados: {
       const QDate desde = p.desde.value_or(hoyPc), hasta = p.hasta.value_or(hoyPc);
       const QList<EntradaBitacora> e = LeerBitacora(db, desde, hasta, s.grupo);
       ConectarReportes(inst);
-      ReemplazarFilas(DbLocal(), FilasRptBitacora(e, desde, hasta));
-      EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"), s.ch);
+      ReemplazarFilas(DbLocal(), FilasRptBitacora(e, desde, hasta, LeerMonedas(db)));
+      EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"), s.ch, QString(), cuando);
       return !e.isEmpty();
     }
     case TipoExportacion::Boletos: {
@@ -295,7 +300,7 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
       if (r.rechazo) throw ErrorExportacion(1, r.rechazo->texto);
       ConectarReportes(inst);
       ReemplazarFilas(DbLocal(), FilasRptJugadas(r, c));
-      EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), s.ch);
+      EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), s.ch, moneda, cuando);
       return !r.boletos.isEmpty();
     }
     case TipoExportacion::Balance: {
@@ -316,11 +321,11 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
         DocumentoReporte doc;
         try {
           doc = DocumentoDeFilas(inst.carpetaPlantillas, kReporteCuadreCaja,
-                                 FilasReporteCuadreCaja(c, pc, juego, LeerMonedas(db).value(p.moneda - 1)), s.ch);
+                                 FilasReporteCuadreCaja(c, pc, juego, moneda), s.ch);
         } catch (const ErrorPlantilla& e) {
           throw ErrorExportacion(1, e.Texto());
         }
-        EscribirDocumento(p, doc);
+        EscribirDocumento(p, doc, moneda, cuando);
       }
       return !c.filas.isEmpty();
     }

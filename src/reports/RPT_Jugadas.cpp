@@ -180,6 +180,7 @@ void RPT_Jugadas::Cargar() {
     reloj.Quitar();
     return SinReporte(e.Texto());
   }
+  FirmarDocumento(*documento_, estado_.moneda_reporte, estado_.reloj.Ahora(), estado_.sesion.usuario);
   const QPageLayout disposicion = DisposicionPagina(*documento_);
   impresoraVista_.setPageLayout(disposicion);
   paginado_ = std::make_unique<PaginadoReporte>(*documento_, disposicion);

@@ -49,6 +49,8 @@ struct ColumnaReporte {
   QString formato = QStringLiteral("texto");
   QMap<QString, QString> valores;  // a stored value -> the text shown for it
   TotalColumna total = TotalColumna::Ninguno;
+  // The text is shown whole, on as many lines as it needs, rather than cut at the column's edge.
+  bool completo = false;
 
   bool EsNumero() const;
 };

@@ -73,6 +73,8 @@ class VentanaReporte : public QWidget {
   QPushButton* Command1_ = nullptr;
   QTableWidget* Tabla_Resultados_ = nullptr;
   QList<QDateEdit*> fechas_;
+  // The currency of the rows the last successful run wrote into the report table.
+  QString monedaReporte_;
 
  private:
   void Label_Moneda_Click(int indice);

@@ -154,7 +154,8 @@ TEST_F(Exportacion, EachKindWritesItsLocalTableAsCsvAndThroughItsTemplateAsPdf) 
        {"eliminados", "--desde", "2026-03-12", "--hasta", "2026-03-14"},
        "rpt_bitacora",
        5,
-       {{"TICKETS ELIMINADOS"}, {"13-03-2026", "X-12", "9,50", "T2", "ANULADO", "MOTIVO 12"}}},
+       {{"TICKETS ELIMINADOS"}, {"13-03-2026", "X-12", "9,50", "$", "T2", "ANULADO", "MOTIVO 12"},
+        {"X-13", "20,00", "BS", "T1"}}},
       {"ticket search",
        {"boletos", "--fecha", "2026-03-14", "--juego", "TABLA DINAMICA", "--tipo", "POR PAGAR"},
        "rpt_jugadas",
@@ -172,6 +173,12 @@ TEST_F(Exportacion, EachKindWritesItsLocalTableAsCsvAndThroughItsTemplateAsPdf) 
     IgualALaTabla(csv, c.tabla);
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(EnUnaLinea(texto, {"CENTRO G1", "Página 1 de 1"})) << texto.toStdString();
+    // The header names the currency (the voided tickets name each one's own) and the printing.
+    const QString moneda = QStringLiteral("MONEDA: ") + (c.tabla == QStringLiteral("rpt_bitacora")
+                                                             ? QStringLiteral("LA DE CADA MONTO")
+                                                             : QStringLiteral("BS"));
+    EXPECT_TRUE(EnUnaLinea(texto, {moneda, QStringLiteral("IMPRESO: "), QStringLiteral(" POR SUP")}))
+        << texto.toStdString();
     for (const QStringList& e : c.enPdf)
       EXPECT_TRUE(EnUnaLinea(texto, e)) << e.join(QStringLiteral(" + ")).toStdString() << "\n" << texto.toStdString();
   }
