@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include "ClicEnLista.h"
 #include "ReportDayFixture.h"
 #include "core/Formats.h"
 #include "reports/Form_Bitacora.h"
@@ -241,7 +242,9 @@ TEST_F(VentanasReporte, TheGameBoxOffersTheGamesThenTodosAndItsFocusWithdrawsThe
   EXPECT_FALSE(Imprimible(car));
   EXPECT_EQ(W<QLabel>(car, QStringLiteral("Label_Moneda_0"))->text(), QStringLiteral("VES"));
 
-  caja->setCurrentIndex(caja->findText(QStringLiteral("TABLA FIJA")));
+  // Picked with the mouse, the game stays in the box and the run is for that game alone.
+  ClicEnLista(caja, QStringLiteral("TABLA FIJA"));
+  EXPECT_EQ(caja->currentText(), QStringLiteral("TABLA FIJA"));
   Procesar(car);
   const QList<QVariantMap> filas = Local(QStringLiteral("rpt_resultadoscarreras"));
   ASSERT_EQ(filas.size(), 1);
