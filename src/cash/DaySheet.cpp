@@ -16,6 +16,9 @@ const QString kFuente = QStringLiteral("MS Sans Serif");
 const QString kRotulosMontos[] = {QStringLiteral("VENTA : "), QStringLiteral("PREMIOS PAGADOS : "),
                                   QStringLiteral("POR PAGAR : "), QStringLiteral("SALDO : ")};
 const QString kRotuloCaja = QStringLiteral("MONTO EN CAJA : ");
+// The drawer of the date: prizes paid that day, tickets of earlier days included.
+const QString kRotuloPagadoHoy = QStringLiteral("PAGADO HOY : ");
+const QString kRotuloCajaDia = QStringLiteral("CAJA DEL DIA : ");
 const QString kRotulosBoletos[] = {QStringLiteral("BOLETOS VENDIDOS : "), QStringLiteral("BOLETOS PAGADOS  : "),
                                    QStringLiteral("BOLETOS POR PAGAR: "), QStringLiteral("BOLETOS ANULADOS : ")};
 constexpr int kPrimeraCajaBoletos = 5;
@@ -70,9 +73,12 @@ QByteArray RawHojaDia(const HojaDia& h) {
   d.TextoFinLinea(QStringLiteral("FECHA: ") + Fecha(h.fecha));
   d.TextoFinLinea(QStringLiteral("HORA: ") + Hora(h.hora));
   d.TextoFinLinea(QStringLiteral("CARRERA: ") + h.carrera);
+  d.TextoFinLinea(QStringLiteral("MONEDA: ") + h.moneda);
   for (int i = 0; i < 4; ++i) d.TextoFinLinea(kRotulosMontos[i] + h.cajas[i]);
   d.TextoFinLinea(QString(33, u'-'));
   d.TextoFinLinea(kRotuloCaja + h.cajas[kCajaMontoEnCaja]);
+  d.TextoFinLinea(kRotuloPagadoHoy + h.cajas[kCajaPagadoHoy]);
+  d.TextoFinLinea(kRotuloCajaDia + h.cajas[kCajaCaja]);
   d.TextoFinLinea(QString(33, u'-'));
   for (int i = 0; i < 4; ++i) d.TextoFinLinea(kRotulosBoletos[i] + h.cajas[kPrimeraCajaBoletos + i]);
   for (int i = 0; i < 7; ++i) d.FinLinea();
@@ -93,10 +99,13 @@ void PaginaHojaDia(SuperficiePagina& s, const HojaDia& h) {
   ImprimirTexto(s, QStringLiteral("FECHA: ") + Fecha(h.fecha), 10, 10);
   ImprimirTexto(s, QStringLiteral("HORA: ") + Hora(h.hora), 10, 10);
   ImprimirTexto(s, QStringLiteral("CARRERA: ") + h.carrera, 10, 10);
+  ImprimirTexto(s, QStringLiteral("MONEDA: ") + h.moneda, 10, 10);
   ImprimirTexto(s, QString(35, u'-'), 10, 10);
   for (int i = 0; i < 4; ++i) ImprimirTexto(s, kRotulosMontos[i] + h.cajas[i], 10, 10);
   ImprimirTexto(s, QString(35, u'-'), 10, 10);
   ImprimirTexto(s, kRotuloCaja + h.cajas[kCajaMontoEnCaja], 10, 10);
+  ImprimirTexto(s, kRotuloPagadoHoy + h.cajas[kCajaPagadoHoy], 10, 10);
+  ImprimirTexto(s, kRotuloCajaDia + h.cajas[kCajaCaja], 10, 10);
   ImprimirTexto(s, QString(36, u'-'), 10, 10);
   for (int i = 0; i < 4; ++i) ImprimirTexto(s, kRotulosBoletos[i] + h.cajas[kPrimeraCajaBoletos + i], 10, 10);
   for (int i = 0; i < 4; ++i) ImprimirTexto(s, punto, 10, 10);

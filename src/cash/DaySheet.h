@@ -19,7 +19,8 @@ struct HojaDia {
   QDate fecha;         // DTPicker1
   QTime hora;          // PC time of printing
   QString carrera;     // see TextoCarreraHoja
-  CajasCuadre cajas;   // the nine boxes' texts, as they stand
+  QString moneda;      // the caption of the currency of the figures
+  CajasCuadre cajas;   // the result boxes' texts, as they stand
   int tamletra = 8;
 };
 

@@ -19,47 +19,9 @@ std::optional<QVariant> CarreraElegida(const QString& texto) {
   return ok ? QVariant(n) : QVariant(t);
 }
 
-// Any figure not above 0 counts as 0: a sum over no rows comes back NULL.
-double Positivo(double v) {
-  return v > 0 ? v : 0;
-}
+// A count not above 0 counts as 0.
 qint64 Positivo(qint64 v) {
   return v > 0 ? v : 0;
-}
-
-struct Filtro {
-  QString condicion;
-  QVariantList valores;
-};
-
-// Both searches keep to the window's currency: bolívares and dollars added into one figure
-// would be shown in one currency's format as if they were all of it.
-Filtro FiltroDe(const PedidoCuadre& p, int juego, const std::optional<QVariant>& carrera) {
-  Filtro f;
-  f.condicion = QStringLiteral("fecha = ? AND taquilla = ? AND id_juego = ? AND id_moneda = ?");
-  f.valores = {p.fecha, p.usuario, juego, p.moneda};
-  if (carrera) {
-    f.condicion += QStringLiteral(" AND carrera = ?");
-    f.valores << *carrera;
-  }
-  return f;
-}
-
-struct Suma {
-  double monto = 0;
-  qint64 boletos = 0;
-};
-
-Suma LeerSuma(const QSqlDatabase& db, const QString& sql, const Filtro& f, const QString& colMonto,
-              const QString& colCantidad) {
-  Consulta c(db, sql);
-  c.Con(f.valores).Ejecutar();
-  Suma s;
-  if (c.Siguiente()) {
-    if (!colMonto.isEmpty()) s.monto = Positivo(c.Real(colMonto));
-    s.boletos = Positivo(static_cast<qint64>(c.Valor(colCantidad).toLongLong()));
-  }
-  return s;
 }
 
 int UltimaCarrera(const QSqlDatabase& db, const QDate& fecha) {
@@ -113,42 +75,23 @@ ResultadoCuadre BuscarCuadre(const QSqlDatabase& db, const PedidoCuadre& p, cons
 
   // Earlier days live in the archive; the business day and any later one in the current tables.
   const bool archivo = p.fecha < hoy;
-  const QString boletos = archivo ? QStringLiteral("ventas") : QStringLiteral("ma_principal");
-  const QString cuentaAnulados = archivo ? QStringLiteral("numero") : QStringLiteral("id");
-  // Los Puestos owes dead-heat prizes too; the table games have none.
-  const QString porPagar = puestos ? QStringLiteral("(estatus = 1 OR estatus = 4 OR estatus = 5)")
-                                   : QStringLiteral("(estatus = 1 OR estatus = 4)");
-  const Filtro f = FiltroDe(p, puestos ? int(kLosPuestos) : p.juego, CarreraElegida(p.carrera));
+  // Both searches keep to the window's currency: bolívares and dollars added into one figure
+  // would be shown in one currency's format as if they were all of it.
+  FiltroBoletos f;
+  f.Igual(QStringLiteral("taquilla"), p.usuario)
+      .Igual(QStringLiteral("id_juego"), puestos ? int(kLosPuestos) : p.juego)
+      .Igual(QStringLiteral("id_moneda"), p.moneda);
+  if (const auto carrera = CarreraElegida(p.carrera)) f.Igual(QStringLiteral("carrera"), *carrera);
 
   CifrasDia& c = r.cifras;
+  static_cast<Cifras&>(c) = SumarCifrasTotal(db, TablaBoletos(p.fecha, hoy), p.fecha, f);
   c.archivo = archivo;
-  c.anulados = LeerSuma(db,
-                        QStringLiteral("SELECT count(%1) AS cant_anulados FROM bitacora WHERE (estatus = 5) AND %2")
-                            .arg(cuentaAnulados, f.condicion),
-                        f, QString(), QStringLiteral("cant_anulados"))
-                   .boletos;
-  const Suma deuda =
-      LeerSuma(db,
-               QStringLiteral("SELECT sum(cobrado) AS monto_porpagar, count(cobrado) AS cant_mpc FROM %1 "
-                              "WHERE %2 AND %3")
-                   .arg(boletos, porPagar, f.condicion),
-               f, QStringLiteral("monto_porpagar"), QStringLiteral("cant_mpc"));
-  const Suma pagos = LeerSuma(db,
-                              QStringLiteral("SELECT sum(cobrado) AS monto_cobrado, count(cobrado) AS cant_mc FROM %1 "
-                                             "WHERE (estatus = 2 OR estatus = 3) AND %2")
-                                  .arg(boletos, f.condicion),
-                              f, QStringLiteral("monto_cobrado"), QStringLiteral("cant_mc"));
-  const Suma ventas =
-      LeerSuma(db,
-               QStringLiteral("SELECT sum(monto) AS venta, count(cobrado) AS cant_venta FROM %1 WHERE %2")
-                   .arg(boletos, f.condicion),
-               f, QStringLiteral("venta"), QStringLiteral("cant_venta"));
-  c.porPagar = deuda.monto;
-  c.boletosPorPagar = deuda.boletos;
-  c.pagado = pagos.monto;
-  c.pagados = pagos.boletos;
-  c.venta = ventas.monto;
-  c.vendidos = ventas.boletos;
+  c.pagadoHoy = PagadoEnElDiaTotal(db, p.fecha, f);
+  const QVariant anulados = ValorUnico(
+      db, QStringLiteral("SELECT count(%1) AS cant_anulados FROM bitacora WHERE (estatus = 5) AND fecha = ? AND %2")
+              .arg(archivo ? QStringLiteral("numero") : QStringLiteral("id"), f.Texto()),
+      QVariantList{p.fecha} + f.Valores());
+  c.anulados = Positivo(static_cast<qint64>(anulados.toLongLong()));
   return r;
 }
 
@@ -161,7 +104,9 @@ CajasCuadre TextosCuadre(const CifrasDia& c, const QString& etiquetaMoneda) {
           QString::number(c.vendidos),
           QString::number(c.pagados),
           QString::number(c.boletosPorPagar),
-          QString::number(c.anulados)};
+          QString::number(c.anulados),
+          FormatoMoneda(c.pagadoHoy, etiquetaMoneda),
+          FormatoMoneda(c.Caja(), etiquetaMoneda)};
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/Prompter.h"
+#include "domain/Cifras.h"
 
 namespace velmora {
 
@@ -25,13 +26,15 @@ struct PedidoCuadre {
   int moneda = 1;   // the window's selected currency
 };
 
-struct CifrasDia {
+// The figures of the tickets sold on the date, and the drawer of that date: the prizes the
+// window paid out that day, whichever day their tickets were sold.
+struct CifrasDia : Cifras {
   bool archivo = false;  // read from the archive (a date before the business day)
-  double venta = 0, pagado = 0, porPagar = 0;
-  qint64 vendidos = 0, pagados = 0, boletosPorPagar = 0, anulados = 0;
+  qint64 anulados = 0;
+  double pagadoHoy = 0;
 
-  double Saldo() const { return venta - pagado - porPagar; }
   double MontoEnCaja() const { return venta - pagado; }
+  double Caja() const { return venta - pagadoHoy; }
   bool operator==(const CifrasDia&) const = default;
 };
 
@@ -56,10 +59,12 @@ Mensaje MensajeSinJuegoVenta();
 // taken within the one game and currency asked for. Throws ErrorBD.
 ResultadoCuadre BuscarCuadre(const QSqlDatabase& db, const PedidoCuadre& p, const QDate& hoy);
 
-inline constexpr int kCajasCuadre = 9;
+inline constexpr int kCajasCuadre = 11;
+inline constexpr int kCajaPagadoHoy = 9, kCajaCaja = 10;
 using CajasCuadre = std::array<QString, kCajasCuadre>;
 
-// Label_Resultados(0..8): the five amounts in the currency's format, then the four counts.
+// Label_Resultados(0..10): the five amounts in the currency's format, the four counts, then
+// the prizes paid on the date and the drawer of the date.
 CajasCuadre TextosCuadre(const CifrasDia& c, const QString& etiquetaMoneda);
 
 }  // namespace velmora

@@ -103,6 +103,11 @@ void Frame_CuadreFinal::Construir() {
     if (i < 5) {
       resultados->addWidget(new QLabel(rotulos[i], this), i + 1, 0);
       resultados->addWidget(caja, i + 1, 1);
+    } else if (i >= kCajaPagadoHoy) {
+      // The drawer of the date, below the figures of the date's own tickets.
+      resultados->addWidget(new QLabel(i == kCajaPagadoHoy ? QStringLiteral("Pagado Hoy:") : QStringLiteral("Caja del Día:"), this),
+                            i - kCajaPagadoHoy + 6, 0);
+      resultados->addWidget(caja, i - kCajaPagadoHoy + 6, 1);
     } else {
       // Each count on the row of the amount it stands behind, the voids last.
       caja->setMaximumWidth(TwipsAPixeles(900, dpi));
@@ -190,8 +195,8 @@ void Frame_CuadreFinal::Buscar(BusquedaCuadre busqueda) {
   if (r.rechazo) return estado_.prompter.Aviso(*r.rechazo);
   const CajasCuadre textos = TextosCuadre(r.cifras, etiquetaMoneda_());
   for (int i = 0; i < kCajasCuadre; ++i) Label_Resultados_[i]->setText(textos[i]);
-  buscado_ =
-      Buscado{busqueda == BusquedaCuadre::Puestos ? int(kLosPuestos) : p.juego, p.fecha, p.carrera, r.ultimaCarrera};
+  buscado_ = Buscado{busqueda == BusquedaCuadre::Puestos ? int(kLosPuestos) : p.juego, p.fecha, p.carrera,
+                     r.ultimaCarrera, etiquetaMoneda_()};
 }
 
 CajasCuadre Frame_CuadreFinal::Cajas() const {
@@ -207,7 +212,8 @@ void Frame_CuadreFinal::Bton_ImprimirRV_Click() {
   // The sheet names the game, day and race of the figures it prints. The menu's opening keeps
   // the figures while it moves the date to the business day and empties the race, so the
   // controls may by then describe another search.
-  const Buscado b = buscado_.value_or(Buscado{juego, DTPicker1_->date(), Combo3_->currentText(), ultimaCarrera_});
+  const Buscado b = buscado_.value_or(
+      Buscado{juego, DTPicker1_->date(), Combo3_->currentText(), ultimaCarrera_, etiquetaMoneda_()});
   HojaDia h;
   h.juego = b.juego;
   h.ch = estado_.sesion.ch;
@@ -215,6 +221,7 @@ void Frame_CuadreFinal::Bton_ImprimirRV_Click() {
   h.fecha = b.fecha;
   h.hora = estado_.reloj.Ahora().time();
   h.carrera = TextoCarreraHoja(b.carrera, b.ultimaCarrera);
+  h.moneda = b.moneda;
   h.cajas = Cajas();
   h.tamletra = estado_.impresion.tamletra;
   try {

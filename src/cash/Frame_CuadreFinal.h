@@ -58,6 +58,7 @@ class Frame_CuadreFinal : public QFrame {
     QDate fecha;
     QString carrera;
     int ultimaCarrera = 0;
+    QString moneda;
   };
   std::optional<Buscado> buscado_;
 

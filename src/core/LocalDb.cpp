@@ -136,6 +136,7 @@ QStringList DefinicionesLocales(int variante) {
                      "  `monto` double NOT NULL default '0',\n"
                      "  `tablas` int(11) NOT NULL default '0',\n"
                      "  `juego` varchar(25) NOT NULL default '',\n"
+                     "  `moneda` varchar(20) NOT NULL default '',\n"
                      "  PRIMARY KEY  (`id`)\n") + kSufijo,
       QStringLiteral("CREATE TABLE `rpt_dividendos` (\n"
                      "  `id` double NOT NULL auto_increment,\n"
@@ -229,6 +230,10 @@ void ConectarLocal(const DatosServidor& local) {
   static const QRegularExpression simple(QStringLiteral("^[A-Za-z0-9_]+$"));
   for (const QString& t : tablas)
     if (simple.match(t).hasMatch()) Ejecutar(db, QStringLiteral("ALTER TABLE `%1` CONVERT TO CHARACTER SET utf8mb4").arg(t));
+  // The voided-tickets log holds both currencies and names each entry's own; a database made
+  // before that gets the column the first time it is opened.
+  Ejecutar(db, QStringLiteral("ALTER TABLE `rpt_bitacora` ADD COLUMN IF NOT EXISTS "
+                              "`moneda` varchar(20) NOT NULL default '' AFTER `juego`"));
 }
 
 QSqlDatabase DbLocal() {

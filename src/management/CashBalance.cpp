@@ -1,71 +1,101 @@
 #include "management/CashBalance.h"
 
+#include <QMap>
+
 #include "core/Formats.h"
 #include "core/Sql.h"
 #include "management/ConsoleCriteria.h"
 
 namespace velmora {
-namespace {
-
-// A sum over no ticket, or one not above 0, counts as 0.
-double Suma(const QVariant& v) {
-  const double x = v.toString().toDouble();
-  return x > 0 ? x : 0;
-}
-
-}  // namespace
 
 FilaCuadreCaja CuadreCaja::Total() const {
   FilaCuadreCaja t;
   for (const FilaCuadreCaja& f : filas) {
-    t.venta += f.venta;
-    t.premios += f.premios;
-    t.porPagar += f.porPagar;
+    t.cifras += f.cifras;
+    t.pagadoHoy += f.pagadoHoy;
   }
   return t;
 }
 
 CuadreCaja CalcularCuadreCaja(const QSqlDatabase& db, const PedidoCuadreCaja& p) {
+  FiltroBoletos f;
+  f.Igual(QStringLiteral("grupo"), p.grupo);
   const RangoCarreras rango = LeerRango(p.carreraInicial, p.carreraFinal);
-  const QVariant juego = p.juego ? QVariant(*p.juego) : QVariant(QMetaType::fromType<int>());
+  if (rango.usado) {
+    QVariantList v;
+    const QString c = CondicionRango(rango, QStringLiteral("carrera"), v);
+    f.Y(c, v);
+  }
+  if (!p.todosLosJuegos) f.Igual(QStringLiteral("id_juego"), p.juego ? QVariant(*p.juego) : QVariant(QMetaType::fromType<int>()));
+  f.Igual(QStringLiteral("id_moneda"), p.moneda);
 
-  QString sql = QStringLiteral(
-      "SELECT m.taquilla AS taquilla, SUM(m.monto) AS venta, m.fecha FROM ma_principal m "
-      "WHERE m.fecha = ? AND grupo = ?");
-  QVariantList valores{p.fecha, p.grupo};
-  if (rango.usado) sql += QStringLiteral(" AND ") + CondicionRango(rango, QStringLiteral("m.carrera"), valores);
-  sql += QStringLiteral(" AND m.id_juego = ? AND id_moneda = ? GROUP BY m.taquilla, m.fecha ORDER BY m.taquilla");
-  valores << juego << p.moneda;
-  Consulta ventas(db, sql);
-  ventas.Con(valores).Ejecutar();
-
-  // Prizes by state: paid (2, 3) and still to pay (1, 4) of one window.
-  auto premios = [&](const QString& alias, const QString& estados, const QString& taquilla) {
-    QString s = QStringLiteral("SELECT SUM(cobrado) AS %1 FROM ma_principal WHERE %2 AND taquilla = ? AND fecha = ?")
-                    .arg(alias, estados);
-    QVariantList v{taquilla, p.fecha};
-    if (rango.usado) s += QStringLiteral(" AND ") + CondicionRango(rango, QStringLiteral("carrera"), v);
-    s += QStringLiteral(" AND grupo = ? AND id_juego = ? AND id_moneda = ?");
-    v << p.grupo << juego << p.moneda;
-    return Suma(ValorUnico(db, s, v));
-  };
-
+  // A window that sold nothing today but paid an old prize still has a drawer to count.
+  QMap<QString, FilaCuadreCaja> filas;
+  const QString taquilla = QStringLiteral("taquilla");
+  for (const auto& e : SumarCifras(db, TablaBoletos(p.fecha, p.hoy), p.fecha, f, taquilla)) {
+    FilaCuadreCaja& fila = filas[e.clave.toString()];
+    fila.taquilla = e.clave.toString();
+    fila.cifras = e.valor;
+  }
+  for (const auto& e : PagadoEnElDia(db, p.fecha, f, taquilla)) {
+    FilaCuadreCaja& fila = filas[e.clave.toString()];
+    fila.taquilla = e.clave.toString();
+    fila.pagadoHoy = e.valor;
+  }
   CuadreCaja out;
-  while (ventas.Siguiente()) {
-    FilaCuadreCaja f;
-    f.taquilla = ventas.Texto(QStringLiteral("taquilla"));
-    f.venta = ventas.Real(QStringLiteral("venta"));
-    f.premios = premios(QStringLiteral("monto_cobrado"), QStringLiteral("(estatus=2 OR estatus=3)"), f.taquilla);
-    f.porPagar = premios(QStringLiteral("monto_porpagar"), QStringLiteral("(estatus=1 OR estatus=4)"), f.taquilla);
-    out.filas << f;
+  out.filas = filas.values();
+  return out;
+}
+
+QString TextoRangoCuadre(const QString& carreraInicial, const QString& carreraFinal) {
+  const RangoCarreras r = LeerRango(carreraInicial, carreraFinal);
+  if (!r.usado) return kTodas;
+  if (r.hastaElFinal) return carreraInicial.trimmed() + QStringLiteral(" EN ADELANTE");
+  return carreraInicial.trimmed() + QStringLiteral(" A ") + carreraFinal.trimmed();
+}
+
+QStringList ColumnasCsvCuadreCaja() {
+  return {QStringLiteral("taquilla"), QStringLiteral("venta"),      QStringLiteral("pagado"),
+          QStringLiteral("saldo"),    QStringLiteral("por_pagar"), QStringLiteral("pagado_hoy"),
+          QStringLiteral("caja")};
+}
+
+QList<QVariantList> FilasCsvCuadreCaja(const CuadreCaja& c) {
+  QList<QVariantList> filas;
+  auto fila = [](const QString& nombre, const FilaCuadreCaja& f) {
+    return QVariantList{nombre,           f.cifras.venta, f.cifras.pagado, f.cifras.Saldo(), f.cifras.porPagar,
+                        f.pagadoHoy, f.Caja()};
+  };
+  for (const FilaCuadreCaja& f : c.filas) filas << fila(f.taquilla, f);
+  filas << fila(QStringLiteral("TOTAL"), c.Total());
+  return filas;
+}
+
+FilasLocales FilasReporteCuadreCaja(const CuadreCaja& c, const PedidoCuadreCaja& p, const QString& juego,
+                                    const QString& moneda) {
+  FilasLocales out;
+  out.columnas = {QStringLiteral("taquilla"),   QStringLiteral("venta"),      QStringLiteral("pagado"),
+                  QStringLiteral("por_pagar"),  QStringLiteral("saldo"),      QStringLiteral("monto_caja"),
+                  QStringLiteral("pagado_hoy"), QStringLiteral("caja"),       QStringLiteral("fecha"),
+                  QStringLiteral("juego"),      QStringLiteral("moneda"),     QStringLiteral("carreras")};
+  const QString carreras = TextoRangoCuadre(p.carreraInicial, p.carreraFinal);
+  for (const FilaCuadreCaja& f : c.filas) {
+    const QVariantList v{f.taquilla,    f.cifras.venta, f.cifras.pagado, f.cifras.porPagar, f.cifras.Saldo(),
+                         f.MontoCaja(), f.pagadoHoy,    f.Caja(),        p.fecha,           juego,
+                         moneda,        carreras};
+    QVariantMap m;
+    for (int i = 0; i < out.columnas.size(); ++i) m.insert(out.columnas[i], v[i]);
+    out.filas << m;
   }
   return out;
 }
 
 QStringList TextosCuadreCaja(const FilaCuadreCaja& f, const QString& etiquetaMoneda) {
-  return {FormatoMoneda(f.venta, etiquetaMoneda), FormatoMoneda(f.premios, etiquetaMoneda),
-          FormatoMoneda(f.porPagar, etiquetaMoneda), FormatoMoneda(f.Saldo(), etiquetaMoneda),
-          FormatoMoneda(f.MontoCaja(), etiquetaMoneda)};
+  const Cifras& c = f.cifras;
+  return {FormatoMoneda(c.venta, etiquetaMoneda),     FormatoMoneda(c.pagado, etiquetaMoneda),
+          FormatoMoneda(c.porPagar, etiquetaMoneda),  FormatoMoneda(c.Saldo(), etiquetaMoneda),
+          FormatoMoneda(f.MontoCaja(), etiquetaMoneda), FormatoMoneda(f.pagadoHoy, etiquetaMoneda),
+          FormatoMoneda(f.Caja(), etiquetaMoneda)};
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "management/ConsoleWidgets.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -17,18 +18,25 @@ class Reconstructor : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* ev) override {
-    if (ev->type() == QEvent::FocusIn && !dentro_) {
+    // The focus that comes back when the box's own list closes is no new visit: rebuilding
+    // then would empty the list under the click that is choosing from it.
+    if (ev->type() == QEvent::FocusIn && !dentro_ &&
+        static_cast<QFocusEvent*>(ev)->reason() != Qt::PopupFocusReason) {
       dentro_ = true;
       const QString antes = caja_->currentText();
       const QSignalBlocker bloqueo(caja_);
-      caja_->clear();
       Fondo(caja_, kAmarilloClaro);
       const QStringList l = lista_();
-      caja_->addItems(l);
-      if (l.contains(antes) || caja_->isEditable())
-        caja_->setCurrentText(antes);
-      else
-        caja_->setCurrentIndex(-1);
+      QStringList ahora;
+      for (int i = 0; i < caja_->count(); ++i) ahora << caja_->itemText(i);
+      if (ahora != l) {
+        caja_->clear();
+        caja_->addItems(l);
+      }
+      // The current entry is the one the text names, or none: a first Down from an empty box
+      // then lands on the first entry.
+      caja_->setCurrentIndex(l.indexOf(antes));
+      if (caja_->isEditable()) caja_->setEditText(antes);
       dentro_ = false;
     }
     return false;

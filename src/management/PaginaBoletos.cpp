@@ -162,6 +162,7 @@ void PaginaBoletos::bton_buscar_Click() {
   MostrarResultado(r);
   try {
     ReemplazarFilas(DbLocal(), FilasRptJugadas(r, c));
+    monedaReporte_ = consola_.etiquetaMoneda;
   } catch (const ErrorBD&) {
     // The report still holds the previous search: printing it now would mislead.
     Command2_->setEnabled(false);
@@ -194,7 +195,7 @@ void PaginaBoletos::MostrarResultado(const ResultadoBusqueda& r) {
 
 void PaginaBoletos::Command2_Click() {
   const auto turno = guardia_.Entrar();
-  MostrarReporte(estado_, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"));
+  MostrarReporte(estado_, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), monedaReporte_);
 }
 
 }  // namespace velmora

@@ -50,6 +50,7 @@ class PaginaBoletos : public QWidget {
   QTableView* DataGrid_Tickets_ = nullptr;
   QStandardItemModel* modelo_ = nullptr;
   QLineEdit* Text_datos2_[4] = {};
+  QString monedaReporte_;  // the currency of the tickets the last search wrote for the report
 };
 
 }  // namespace velmora

@@ -13,6 +13,8 @@
 #include "core/GuardiaVentana.h"
 #include "core/Sql.h"
 #include "management/CashBalance.h"
+#include "reports/RPT_Jugadas.h"
+#include "reports/ReportTemplate.h"
 #include "management/ConsoleCriteria.h"
 #include "session/AppState.h"
 
@@ -64,10 +66,9 @@ void PaginaCuadreCaja::Construir() {
   auto* datos = new QGridLayout;
   Combo6_ = Caja(QStringLiteral("Combo6"), this);
   Combo6_->setMinimumContentsLength(16);
-  Combo_Carreras2_ = Caja(QStringLiteral("Combo_Carreras2"), this, ListaCarreras(false));
-  Combo_Carreras3_ = Caja(QStringLiteral("Combo_Carreras3"), this, ListaCarreras(false));
-  Combo_Carreras2_->setCurrentText(QString());
-  Combo_Carreras3_->setCurrentText(QString());
+  // Both boxes start at "TODAS": a balance covers the whole day unless the supervisor narrows it.
+  Combo_Carreras2_ = Caja(QStringLiteral("Combo_Carreras2"), this, ListaCarreras(true), kTodas);
+  Combo_Carreras3_ = Caja(QStringLiteral("Combo_Carreras3"), this, ListaCarreras(true), kTodas);
   Command3_ = Nombrado(new QPushButton(QStringLiteral("Procesar"), this), QStringLiteral("Command3"));
   auto* Image8 = BotonImagen(QStringLiteral("Image8"), QStringLiteral("Imprimir"),
                              QStringLiteral("IMPRIMIR RESUMEN DEL DIA"), this);
@@ -82,21 +83,27 @@ void PaginaCuadreCaja::Construir() {
   datos->addWidget(Image8, 0, 4, 2, 1);
   datos->setColumnStretch(5, 1);
   raiz->addLayout(datos);
+  // What the figures below cover: the day, the races, the game and the currency of the last run.
+  Label_Rango_ = Nombrado(new QLabel(this), QStringLiteral("Label_Rango"));
+  Label_Rango_->setFont(grande);
+  raiz->addWidget(Label_Rango_);
 
   ListView2_ = Nombrado(new QTreeWidget(this), QStringLiteral("ListView2"));
   ListView2_->setRootIsDecorated(false);
   ListView2_->setHeaderLabels({QStringLiteral("TAQUILLA"), QStringLiteral("VENTA"), QStringLiteral("PREMIOS"),
-                               QStringLiteral("POR PAGAR"), QStringLiteral("SALDO"), QStringLiteral("MONTO CAJA")});
+                               QStringLiteral("POR PAGAR"), QStringLiteral("SALDO"), QStringLiteral("MONTO CAJA"),
+                               QStringLiteral("PAGADO HOY"), QStringLiteral("CAJA")});
   ListView2_->header()->setSectionResizeMode(QHeaderView::Stretch);
   raiz->addWidget(ListView2_, 1);
 
   ListaAlEnfocar(Combo6_, [this] { return ListaJuegos(consola_.juegos); });
   connect(Command3_, &QPushButton::clicked, this, &PaginaCuadreCaja::Command3_Click);
+  connect(Image8, &QToolButton::clicked, this, &PaginaCuadreCaja::Image8_Click);
 }
 
 void PaginaCuadreCaja::MostrarCarrera(const QString& carrera) {
+  // Only the race on sale: the range stays what the supervisor chose, the whole day at first.
   Label_carrera2_->setText(carrera);
-  Combo_Carreras2_->setCurrentText(carrera);
 }
 
 void PaginaCuadreCaja::MostrarEstado(int modificar, MomentoEstado momento) {
@@ -105,6 +112,8 @@ void PaginaCuadreCaja::MostrarEstado(int modificar, MomentoEstado momento) {
 
 void PaginaCuadreCaja::Limpiar_ListView2() {
   ListView2_->clear();
+  Label_Rango_->clear();
+  mostrado_.reset();
 }
 
 void PaginaCuadreCaja::Command3_Click() {
@@ -122,10 +131,15 @@ void PaginaCuadreCaja::Command3_Click() {
     p.grupo = estado_.sesion.grupo;
     p.carreraInicial = Combo_Carreras2_->currentText();
     p.carreraFinal = Combo_Carreras3_->currentText();
-    p.juego = IdJuego(consola_.juegos, juego);
+    p.todosLosJuegos = juego == kTodos;
+    if (!p.todosLosJuegos) p.juego = IdJuego(consola_.juegos, juego);
     p.moneda = consola_.moneda;
     const CuadreCaja cuadre = CalcularCuadreCaja(estado_.central.Db(), p);
+    Label_Rango_->setText(QStringLiteral("FECHA %1   CARRERAS: %2   JUEGO: %3   MONEDA: %4")
+                              .arg(p.fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                                   TextoRangoCuadre(p.carreraInicial, p.carreraFinal), juego, consola_.etiquetaMoneda));
     const QString& etiqueta = consola_.etiquetaMoneda;
+    mostrado_ = Mostrado{cuadre, p, juego, consola_.etiquetaMoneda};
     for (const FilaCuadreCaja& f : cuadre.filas)
       Fila(ListView2_, f.taquilla, f.taquilla, TextosCuadreCaja(f, etiqueta));
     Fila(ListView2_, kClaveEspacio, QString());
@@ -136,10 +150,28 @@ void PaginaCuadreCaja::Command3_Click() {
         Fila(ListView2_, kClaveTotal, QStringLiteral("Total:"), TextosCuadreCaja(cuadre.Total(), etiqueta));
     QFont negrita = total->font(0);
     negrita.setBold(true);
-    for (int i = 0; i < 6; ++i) total->setFont(i, negrita);
+    for (int i = 0; i < ListView2_->columnCount(); ++i) total->setFont(i, negrita);
   } catch (const ErrorBD&) {
     estado_.central.Conectar();
     estado_.prompter.Aviso(MensajeIntenteNuevamente());
+  }
+}
+
+void PaginaCuadreCaja::Image8_Click() {
+  const auto turno = guardia_.Entrar();
+  if (!mostrado_)
+    return estado_.prompter.Aviso({QStringLiteral("Procese el cuadre de caja antes de imprimirlo"),
+                                   QStringLiteral("IMPRIMIR RESUMEN DEL DIA"), Icono::Informacion});
+  const Mostrado& m = *mostrado_;
+  try {
+    DocumentoReporte doc = DocumentoDeFilas(estado_.instalacion.carpetaPlantillas, kReporteCuadreCaja,
+                                            FilasReporteCuadreCaja(m.cuadre, m.pedido, m.juego, m.moneda),
+                                            estado_.sesion.ch);
+    estado_.tipo_reporte = kReporteCuadreCaja;
+    estado_.moneda_reporte = m.moneda;
+    RPT_Jugadas::MostrarDocumento(estado_, std::move(doc));
+  } catch (const ErrorPlantilla& e) {
+    estado_.prompter.Aviso({e.Texto(), QStringLiteral("IMPRIMIR RESUMEN DEL DIA"), Icono::Error});
   }
 }
 

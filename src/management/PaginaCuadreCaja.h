@@ -3,6 +3,9 @@
 // the group for one game and currency, optionally over a race range, with its totals.
 #include <QWidget>
 
+#include <optional>
+
+#include "management/CashBalance.h"
 #include "management/ConsoleWidgets.h"
 
 class QComboBox;
@@ -30,6 +33,8 @@ class PaginaCuadreCaja : public QWidget {
  private:
   void Construir();
   void Command3_Click();
+  // Image8: the balance the page shows, through the report viewer.
+  void Image8_Click();
 
   AppState& estado_;
   const EstadoConsola& consola_;
@@ -37,11 +42,19 @@ class PaginaCuadreCaja : public QWidget {
 
   QLabel* Label_estado2_ = nullptr;
   QLabel* Label_carrera2_ = nullptr;
+  QLabel* Label_Rango_ = nullptr;
   QComboBox* Combo6_ = nullptr;
   QComboBox* Combo_Carreras2_ = nullptr;
   QComboBox* Combo_Carreras3_ = nullptr;
   QPushButton* Command3_ = nullptr;
   QTreeWidget* ListView2_ = nullptr;
+  // What the list shows, for its printing.
+  struct Mostrado {
+    CuadreCaja cuadre;
+    PedidoCuadreCaja pedido;
+    QString juego, moneda;
+  };
+  std::optional<Mostrado> mostrado_;
 };
 
 }  // namespace velmora

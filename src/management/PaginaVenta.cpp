@@ -158,6 +158,10 @@ void PaginaVenta::AsegurarFilas(int n) {
 
 void PaginaVenta::Cargar(const Configuracion& k) {
   Combo_Carreras_->setCurrentText(QString::number(k.carrera));
+  // The monitor opens on Tabla Dinámica as the games table spells it: a fixed spelling that
+  // the table does not use would find no game and show zeros.
+  for (const auto& j : consola_.juegos)
+    if (j.first == kTablaDinamica) Combo_SelJuego_->setCurrentText(j.second);
   MostrarEstadoDia(Label_estado_, k.modificar, MomentoEstado::Carga);
 }
 

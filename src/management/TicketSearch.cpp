@@ -3,6 +3,7 @@
 #include "core/Codes.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
+#include "domain/Cifras.h"
 
 namespace velmora {
 namespace {
@@ -118,8 +119,8 @@ ResultadoBusqueda BuscarBoletos(const QSqlDatabase& db, const CriteriosBusqueda&
       return Suma(ValorUnico(
           db, QStringLiteral("SELECT SUM(cobrado) AS %1 FROM %2 WHERE %3").arg(alias, tabla, w.Texto()), w.valores));
     };
-    r.pagado = premios(QStringLiteral("sumacobrado"), QStringLiteral("(estatus=2 OR estatus=3)"));
-    r.porPagar = premios(QStringLiteral("sumaporcobrar"), QStringLiteral("(estatus=1 OR estatus=4 OR estatus=5)"));
+    r.pagado = premios(QStringLiteral("sumacobrado"), QStringLiteral("(%1)").arg(EstadosPagados()));
+    r.porPagar = premios(QStringLiteral("sumaporcobrar"), QStringLiteral("(%1)").arg(EstadosPorPagar()));
   }
   return r;
 }

@@ -32,7 +32,7 @@ void Form_Bitacora::Procesar() {
   try {
     if (monedas_.isEmpty()) monedas_ = LeerMonedas(estado_.central.Db());
     entradas = LeerBitacora(estado_.central.Db(), desde, hasta, estado_.sesion.grupo);
-    GuardarFilas(FilasRptBitacora(entradas, desde, hasta));
+    GuardarFilas(FilasRptBitacora(entradas, desde, hasta, monedas_));
   } catch (const ErrorBD&) {
     // rpt_bitacora still holds the previous report whole, which the print button still prints.
     estado_.central.Conectar();
@@ -63,7 +63,7 @@ void Form_Bitacora::Procesar() {
 
 void Form_Bitacora::Imprimir() {
   const auto turno = guardia_.Entrar();
-  MostrarPropio(kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"));
+  MostrarPropio(kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"), QString());
 }
 
 }  // namespace velmora

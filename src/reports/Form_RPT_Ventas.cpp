@@ -31,6 +31,7 @@ void Form_RPT_Ventas::Procesar() {
     estado_.configuracion = estado_.central.CargarConfiguracion();
     r = ResumirVentas(estado_.central.Db(), p, juegos_, estado_.sesion.grupo, estado_.configuracion.fecha);
     GuardarFilas(FilasRptDiario(r, p, estado_.sesion.ch));
+    monedaReporte_ = EtiquetaMoneda();
   } catch (const ErrorBD&) {
     // rpt_diario still holds the previous report whole; this run printed nothing into it.
     estado_.central.Reabrir();
@@ -50,7 +51,7 @@ void Form_RPT_Ventas::Procesar() {
 
 void Form_RPT_Ventas::Imprimir() {
   const auto turno = guardia_.Entrar();
-  MostrarPropio(kReporteDiario, QStringLiteral("rpt_diario"));
+  MostrarPropio(kReporteDiario, QStringLiteral("rpt_diario"), monedaReporte_);
 }
 
 }  // namespace velmora

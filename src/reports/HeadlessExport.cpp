@@ -16,6 +16,7 @@
 #include "core/Reloj.h"
 #include "core/Sql.h"
 #include "core/Tablas.h"
+#include "management/CashBalance.h"
 #include "management/TicketSearch.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintError.h"
@@ -55,6 +56,7 @@ const QList<Tipo>& Tipos() {
        TipoExportacion::Boletos,
        {"fecha", "juego", "moneda", "taquilla", "carrera-desde", "carrera-hasta", "tipo", "caballo"}},
       {"cuadre", TipoExportacion::Cuadre, {"fecha", "juego", "moneda", "carrera"}},
+      {"balance", TipoExportacion::Balance, {"fecha", "juego", "moneda", "carrera-desde", "carrera-hasta"}},
   };
   return tipos;
 }
@@ -141,10 +143,29 @@ void Escribir(EscrituraConjunta& salidas) {
   }
 }
 
+// The PDF and XLSX of a report's document among the export's outputs, naming its currency
+// (empty: each amount's own) and who printed it when.
+void AgregarDocumento(EscrituraConjunta& salidas, const PedidoExportacion& p, DocumentoReporte doc,
+                      const QString& moneda, const QDateTime& cuando) {
+  FirmarDocumento(doc, moneda, cuando, p.usuario);
+  if (!p.pdf.isEmpty()) {
+    const std::optional<QByteArray> pdf = PdfDeReporte(doc);
+    if (!pdf) throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: no se pudo dibujar el reporte").arg(p.pdf));
+    salidas.Agregar(p.pdf, *pdf);
+  }
+  if (!p.xlsx.isEmpty()) {
+    try {
+      salidas.Agregar(p.xlsx, XlsxDeReporte(doc, p.xlsx));
+    } catch (const ErrorArchivo& e) {
+      throw ErrorExportacion(1, e.Texto());
+    }
+  }
+}
+
 // The files of a report prepared in its local table, the PDF and XLSX through the template the
 // viewer uses.
 void EscribirReporte(const Instalacion& inst, const PedidoExportacion& p, int tipo, const QString& tabla,
-                     const QString& casa) {
+                     const QString& casa, const QString& moneda, const QDateTime& cuando) {
   EscrituraConjunta salidas;
   if (!p.csv.isEmpty()) salidas.Agregar(p.csv, CsvTablaLocal(DbLocal(), tabla));
   if (!p.pdf.isEmpty() || !p.xlsx.isEmpty()) {
@@ -158,18 +179,7 @@ void EscribirReporte(const Instalacion& inst, const PedidoExportacion& p, int ti
                                     .arg(inst.carpetaPlantillas)
                               : e.Texto());
     }
-    if (!p.pdf.isEmpty()) {
-      const std::optional<QByteArray> pdf = PdfDeReporte(doc);
-      if (!pdf) throw ErrorExportacion(1, QStringLiteral("No se pudo escribir %1: no se pudo dibujar el reporte").arg(p.pdf));
-      salidas.Agregar(p.pdf, *pdf);
-    }
-    if (!p.xlsx.isEmpty()) {
-      try {
-        salidas.Agregar(p.xlsx, XlsxDeReporte(doc, p.xlsx));
-      } catch (const ErrorArchivo& e) {
-        throw ErrorExportacion(1, e.Texto());
-      }
-    }
+    AgregarDocumento(salidas, p, std::move(doc), moneda, cuando);
   }
   Escribir(salidas);
 }
@@ -215,9 +225,10 @@ bool Cuadre(const Instalacion& inst, const PedidoExportacion& p, const QSqlDatab
                                 QStringLiteral("por_pagar"), QStringLiteral("saldo"),
                                 QStringLiteral("monto_en_caja"), QStringLiteral("boletos_vendidos"),
                                 QStringLiteral("boletos_pagados"), QStringLiteral("boletos_por_pagar"),
-                                QStringLiteral("boletos_anulados")},
+                                QStringLiteral("boletos_anulados"), QStringLiteral("pagado_hoy"),
+                                QStringLiteral("caja")},
                                {{c.venta, c.pagado, c.porPagar, c.Saldo(), c.MontoEnCaja(), c.vendidos, c.pagados,
-                                 c.boletosPorPagar, c.anulados}}));
+                                 c.boletosPorPagar, c.anulados, c.pagadoHoy, c.Caja()}}));
   if (!p.pdf.isEmpty()) {
     HojaDia h;
     h.juego = juego;
@@ -226,7 +237,8 @@ bool Cuadre(const Instalacion& inst, const PedidoExportacion& p, const QSqlDatab
     h.fecha = pc.fecha;
     h.hora = reloj.Ahora().time();
     h.carrera = TextoCarreraHoja(p.carrera, r.ultimaCarrera);
-    h.cajas = TextosCuadre(c, LeerMonedas(db).value(p.moneda - 1));
+    h.moneda = LeerMonedas(db).value(p.moneda - 1);
+    h.cajas = TextosCuadre(c, h.moneda);
     h.tamletra = ConfImpresionDeInicio(inst.archivoImpresion).tamletra;
     try {
       auto hoja = SuperficieImpresora::PdfEnMemoria();
@@ -267,6 +279,8 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
   // Dates left out are the business day, not the PC's date: a nightly job that runs after
   // midnight still reports the day it closes.
   const QDate dia = k.fecha;
+  const QDateTime cuando = reloj.Ahora();
+  const QString moneda = LeerMonedas(db).value(p.moneda - 1);
   switch (p.tipo) {
     case TipoExportacion::Ventas: {
       const PedidoResumen pr{p.desde.value_or(dia), p.hasta.value_or(dia), Juego(p, juegos, true), p.moneda};
@@ -274,7 +288,7 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
       ConectarReportes(inst);
       const CerrojoReporte cerrojo(DbLocal(), QStringLiteral("rpt_diario"));
       ReemplazarFilas(DbLocal(), FilasRptDiario(r, pr, s.ch));
-      EscribirReporte(inst, p, kReporteDiario, QStringLiteral("rpt_diario"), s.ch);
+      EscribirReporte(inst, p, kReporteDiario, QStringLiteral("rpt_diario"), s.ch, moneda, cuando);
       return !r.filas.isEmpty();
     }
     case TipoExportacion::Taquillas:
@@ -288,7 +302,7 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
       ConectarReportes(inst);
       const CerrojoReporte cerrojo(DbLocal(), tabla);
       ReemplazarFilas(DbLocal(), FilasResultados(r, pr, s.ch));
-      EscribirReporte(inst, p, taq ? kReporteResultadosTaq : kReporteResultadosCarreras, tabla, s.ch);
+      EscribirReporte(inst, p, taq ? kReporteResultadosTaq : kReporteResultadosCarreras, tabla, s.ch, moneda, cuando);
       return !r.filas.isEmpty();
     }
     case TipoExportacion::Eliminados: {
@@ -296,8 +310,8 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
       const QList<EntradaBitacora> e = LeerBitacora(db, desde, hasta, s.grupo);
       ConectarReportes(inst);
       const CerrojoReporte cerrojo(DbLocal(), QStringLiteral("rpt_bitacora"));
-      ReemplazarFilas(DbLocal(), FilasRptBitacora(e, desde, hasta));
-      EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"), s.ch);
+      ReemplazarFilas(DbLocal(), FilasRptBitacora(e, desde, hasta, LeerMonedas(db)));
+      EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"), s.ch, QString(), cuando);
       return !e.isEmpty();
     }
     case TipoExportacion::Boletos: {
@@ -314,8 +328,36 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
       ConectarReportes(inst);
       const CerrojoReporte cerrojo(DbLocal(), QStringLiteral("rpt_jugadas"));
       ReemplazarFilas(DbLocal(), FilasRptJugadas(r, c));
-      EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), s.ch);
+      EscribirReporte(inst, p, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), s.ch, moneda, cuando);
       return !r.boletos.isEmpty();
+    }
+    case TipoExportacion::Balance: {
+      // The console's cash balance, as its page computes it, for any day.
+      PedidoCuadreCaja pc;
+      pc.fecha = p.fecha.value_or(k.fecha);
+      pc.hoy = k.fecha;
+      pc.grupo = s.grupo;
+      pc.carreraInicial = p.carreraDesde.isEmpty() ? kTodas : p.carreraDesde;
+      pc.carreraFinal = p.carreraHasta.isEmpty() ? kTodas : p.carreraHasta;
+      const QString juego = Juego(p, juegos, true);
+      pc.todosLosJuegos = juego == kTodos;
+      if (!pc.todosLosJuegos) pc.juego = IdJuego(juegos, juego);
+      pc.moneda = p.moneda;
+      const CuadreCaja c = CalcularCuadreCaja(db, pc);
+      EscrituraConjunta salidas;
+      if (!p.csv.isEmpty()) salidas.Agregar(p.csv, Csv(ColumnasCsvCuadreCaja(), FilasCsvCuadreCaja(c)));
+      if (!p.pdf.isEmpty() || !p.xlsx.isEmpty()) {
+        DocumentoReporte doc;
+        try {
+          doc = DocumentoDeFilas(inst.carpetaPlantillas, kReporteCuadreCaja,
+                                 FilasReporteCuadreCaja(c, pc, juego, moneda), s.ch);
+        } catch (const ErrorPlantilla& e) {
+          throw ErrorExportacion(1, e.Texto());
+        }
+        AgregarDocumento(salidas, p, std::move(doc), moneda, cuando);
+      }
+      Escribir(salidas);
+      return !c.filas.isEmpty();
     }
     case TipoExportacion::Cuadre:
       break;
@@ -342,10 +384,16 @@ QString UsoExportacion() {
       "              --carrera-desde N|TODAS --carrera-hasta N|TODAS --caballo N|TODOS\n"
       "              --tipo TODOS|COBRADOS|POR PAGAR|RET PAGADO|RET POR PAGAR|EMPATE POR PAGAR\n"
       "  cuadre      --fecha AAAA-MM-DD --juego JUEGO --moneda 1|2 --carrera N|TODAS\n"
+      "  balance     --fecha AAAA-MM-DD --juego JUEGO|TODOS --moneda 1|2\n"
+      "              --carrera-desde N|TODAS --carrera-hasta N|TODAS\n"
       "\n"
       "cuadre es el resumen del día de un usuario de nivel Taquilla sobre sus propios boletos\n"
       "(--pdf: la hoja del día; --csv: una fila con venta, premios_pagados, por_pagar, saldo,\n"
-      "monto_en_caja, boletos_vendidos, boletos_pagados, boletos_por_pagar, boletos_anulados).\n"
+      "monto_en_caja, boletos_vendidos, boletos_pagados, boletos_por_pagar, boletos_anulados,\n"
+      "pagado_hoy: los premios pagados ese día, de boletos de cualquier día, y caja: la venta\n"
+      "menos lo pagado ese día, lo que debe haber en la gaveta).\n"
+      "balance es el cuadre de caja de la consola: una fila por taquilla (taquilla, venta,\n"
+      "pagado, saldo, por_pagar, pagado_hoy, caja) y una fila TOTAL.\n"
       "Los demás tipos piden un usuario de nivel Supervisor y cubren su grupo.\n"
       "\n"
       "Una entrada omitida toma el valor con que abre su ventana, salvo las fechas, que son\n"

@@ -17,7 +17,7 @@ namespace velmora {
 struct Instalacion;
 class Reloj;
 
-enum class TipoExportacion { Ventas, Taquillas, Carreras, Eliminados, Boletos, Cuadre };
+enum class TipoExportacion { Ventas, Taquillas, Carreras, Eliminados, Boletos, Cuadre, Balance };
 
 struct PedidoExportacion {
   TipoExportacion tipo = TipoExportacion::Ventas;

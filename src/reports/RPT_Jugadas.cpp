@@ -24,6 +24,7 @@
 namespace velmora {
 namespace {
 
+const QString kTituloVisor = QStringLiteral("JUGADAS DEL DIA");
 const QString kSinPlantilla =
     QStringLiteral("El archivo de reporte no se encuentra, restáurelo de los discos de instalación");
 
@@ -52,17 +53,34 @@ RPT_Jugadas* RPT_Jugadas::Abierto() {
   return Instancia().data();
 }
 
-RPT_Jugadas* RPT_Jugadas::Mostrar(AppState& estado, const QString& tabla) {
-  if (RPT_Jugadas* abierto = Instancia()) {
-    if (abierto->isMinimized()) abierto->showNormal();
-    abierto->show();
-    abierto->raise();
-    abierto->activateWindow();
-    return abierto;
+RPT_Jugadas* RPT_Jugadas::Traer(AppState& estado) {
+  RPT_Jugadas* visor = Instancia();
+  if (!visor) {
+    visor = new RPT_Jugadas(estado, estado.tipo_reporte, QString());
+    Instancia() = visor;
   }
-  auto* visor = new RPT_Jugadas(estado, estado.tipo_reporte, tabla);
-  Instancia() = visor;
+  if (visor->isMinimized()) visor->showNormal();
   visor->show();
+  visor->raise();
+  visor->activateWindow();
+  return visor;
+}
+
+RPT_Jugadas* RPT_Jugadas::Mostrar(AppState& estado, const QString& tabla) {
+  // A supervisor who prepares another report must see that one, not the one already open.
+  RPT_Jugadas* visor = Traer(estado);
+  visor->tipo_ = estado.tipo_reporte;
+  visor->tabla_ = tabla;
+  visor->dado_.reset();
+  visor->Cargar();
+  return visor;
+}
+
+RPT_Jugadas* RPT_Jugadas::MostrarDocumento(AppState& estado, DocumentoReporte documento) {
+  RPT_Jugadas* visor = Traer(estado);
+  visor->tipo_ = estado.tipo_reporte;
+  visor->tabla_.clear();
+  visor->dado_ = std::move(documento);
   visor->Cargar();
   return visor;
 }
@@ -74,7 +92,7 @@ RPT_Jugadas::RPT_Jugadas(AppState& estado, int tipo, QString tabla)
       tabla_(std::move(tabla)),
       impresoraVista_(QPrinter::HighResolution) {
   setObjectName(QStringLiteral("RPT_Jugadas"));
-  setWindowTitle(QStringLiteral("JUGADAS DEL DIA"));
+  setWindowTitle(kTituloVisor);
   setAttribute(Qt::WA_DeleteOnClose);
   // The preview never prints: a PDF device spares it the printer system's questions.
   impresoraVista_.setOutputFormat(QPrinter::PdfFormat);
@@ -149,9 +167,12 @@ void RPT_Jugadas::Construir() {
 
 void RPT_Jugadas::Cargar() {
   RelojDeArena reloj;
+  for (QAction* a : conReporte_) a->setEnabled(false);
+  setWindowTitle(kTituloVisor);
   try {
-    documento_ = DocumentoDeReporte(estado_.instalacion.carpetaPlantillas, tipo_, tabla_, DbLocal(),
-                                    estado_.sesion.ch, &tabla_);
+    documento_ = dado_ ? *dado_
+                       : DocumentoDeReporte(estado_.instalacion.carpetaPlantillas, tipo_, tabla_, DbLocal(),
+                                            estado_.sesion.ch, &tabla_);
   } catch (const ErrorPlantilla& e) {
     reloj.Quitar();
     return SinReporte(e.NoEncontrada() ? kSinPlantilla : e.Texto());
@@ -159,16 +180,21 @@ void RPT_Jugadas::Cargar() {
     reloj.Quitar();
     return SinReporte(e.Texto());
   }
+  FirmarDocumento(*documento_, estado_.moneda_reporte, estado_.reloj.Ahora(), estado_.sesion.usuario);
   const QPageLayout disposicion = DisposicionPagina(*documento_);
   impresoraVista_.setPageLayout(disposicion);
   paginado_ = std::make_unique<PaginadoReporte>(*documento_, disposicion);
   for (QAction* a : conReporte_) a->setEnabled(true);
+  // The title names the report shown, so that two reports one after the other are told apart.
+  setWindowTitle(kTituloVisor + QStringLiteral(" - ") + documento_->titulo);
   crViewer_->show();  // the preview pages the report as it first shows
+  crViewer_->updatePreview();
 }
 
 void RPT_Jugadas::SinReporte(const QString& texto) {
   paginado_.reset();
   documento_.reset();
+  crViewer_->updatePreview();
   estado_.prompter.Aviso({texto, kTituloPrograma, Icono::Error});
 }
 

@@ -21,10 +21,12 @@ struct AppState;
 class RPT_Jugadas : public QWidget {
   Q_OBJECT
  public:
-  // Shows the viewer. A closed viewer opens with the report of estado.tipo_reporte over
-  // `tabla` (the table just filled; empty = the template's first layout). An open one comes
-  // to the front with the report it already shows.
+  // Shows the viewer with the report of estado.tipo_reporte over `tabla` (the table just
+  // filled; empty = the template's first layout). An open viewer comes to the front and
+  // shows the new report in place of the one it showed.
   static RPT_Jugadas* Mostrar(AppState& estado, const QString& tabla = QString());
+  // The same for a report made in memory rather than read from a local table.
+  static RPT_Jugadas* MostrarDocumento(AppState& estado, DocumentoReporte documento);
   // The open viewer, or nullptr.
   static RPT_Jugadas* Abierto();
 
@@ -44,6 +46,7 @@ class RPT_Jugadas : public QWidget {
 
  private:
   RPT_Jugadas(AppState& estado, int tipo, QString tabla);
+  static RPT_Jugadas* Traer(AppState& estado);
   void Construir();
   // Form_Load: template, parameters, rows, preview. A failure leaves the window empty.
   void Cargar();
@@ -59,6 +62,7 @@ class RPT_Jugadas : public QWidget {
   int tipo_;
   QString tabla_;
   std::optional<DocumentoReporte> documento_;
+  std::optional<DocumentoReporte> dado_;  // a report made in memory, shown as it is
   std::unique_ptr<PaginadoReporte> paginado_;
   QPrinter impresoraVista_;
   QPrintPreviewWidget* crViewer_ = nullptr;

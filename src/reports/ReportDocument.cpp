@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -139,8 +140,8 @@ struct Acumulado {
 constexpr double kMargenMm = 12;
 constexpr double kAltoLinea = 12;
 constexpr double kRelleno = 2;
-constexpr double kYCasa = 0, kYTitulo = 15, kYSubtitulo = 36, kYPeriodo = 50, kYRegla = 65, kYCabecera = 67,
-                 kYCuerpo = 84;
+constexpr double kYCasa = 0, kYTitulo = 15, kYSubtitulo = 36, kYPeriodo = 50, kYFirma = 63, kYRegla = 78,
+                 kYCabecera = 80, kYCuerpo = 97;
 const QString kLetra = QStringLiteral("DejaVu Sans");
 
 QFont Letra(double puntos, bool negrita = false, bool cursiva = false) {
@@ -149,6 +150,40 @@ QFont Letra(double puntos, bool negrita = false, bool cursiva = false) {
   f.setBold(negrita);
   f.setItalic(cursiva);
   return f;
+}
+
+// A text cut into lines no wider than `ancho` points in the detail letter: at blanks where it
+// can, inside a word too long for a line.
+QStringList PartirEnLineas(const QString& texto, double ancho) {
+  // Measured at 72 dots per inch, so that a dot is a point of the page.
+  static const QImage medida = [] {
+    QImage i(1, 1, QImage::Format_ARGB32);
+    i.setDotsPerMeterX(qRound(72 / 0.0254));
+    i.setDotsPerMeterY(qRound(72 / 0.0254));
+    return i;
+  }();
+  const QFontMetricsF m(Letra(8.5), &medida);
+  // Kept a little short of the edge: printers and screens round the letters' widths differently.
+  const double util = ancho * 0.95;
+  QStringList lineas;
+  QString actual;
+  for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts)) {
+    const QString junto = actual.isEmpty() ? palabra : actual + u' ' + palabra;
+    if (m.horizontalAdvance(junto) <= util) {
+      actual = junto;
+      continue;
+    }
+    if (!actual.isEmpty()) lineas << actual;
+    actual = palabra;
+    while (actual.size() > 1 && m.horizontalAdvance(actual) > util) {
+      qsizetype cabe = actual.size() - 1;
+      while (cabe > 1 && m.horizontalAdvance(actual.left(cabe)) > util) --cabe;
+      lineas << actual.left(cabe);
+      actual = actual.mid(cabe);
+    }
+  }
+  if (!actual.isEmpty() || lineas.isEmpty()) lineas << actual;
+  return lineas;
 }
 
 Qt::Alignment Alinear(Alineacion a) {
@@ -271,6 +306,11 @@ QPageLayout DisposicionPagina(const DocumentoReporte& doc) {
                      QMarginsF(kMargenMm, kMargenMm, kMargenMm, kMargenMm), QPageLayout::Millimeter);
 }
 
+void FirmarDocumento(DocumentoReporte& doc, const QString& moneda, const QDateTime& cuando, const QString& usuario) {
+  doc.moneda = QStringLiteral("MONEDA: ") + (moneda.isEmpty() ? QStringLiteral("LA DE CADA MONTO") : moneda);
+  doc.impreso = QStringLiteral("IMPRESO: %1 POR %2").arg(cuando.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")), usuario);
+}
+
 PaginadoReporte::PaginadoReporte(const DocumentoReporte& doc, const QPageLayout& disposicion) : doc_(doc) {
   const QRectF util = disposicion.paintRect(QPageLayout::Point);
   ancho_ = util.width();
@@ -283,11 +323,37 @@ PaginadoReporte::PaginadoReporte(const DocumentoReporte& doc, const QPageLayout&
     anchos_ << ancho_ * c.ancho / pesos;
     x += anchos_.last();
   }
+  // A row whose columns shown whole do not fit goes on over the lines below it.
+  for (const LineaReporte& l : doc.lineas) {
+    if (l.tipo != TipoLinea::Detalle) {
+      lineas_ << l;
+      continue;
+    }
+    QList<QStringList> partes;
+    qsizetype alto = 1;
+    for (int c = 0; c < l.celdas.size() && c < doc.columnas.size(); ++c) {
+      partes << (doc.columnas[c].completo ? PartirEnLineas(l.celdas[c].texto, anchos_[c] - 2 * kRelleno)
+                                          : QStringList{l.celdas[c].texto});
+      alto = std::max(alto, partes.last().size());
+    }
+    for (qsizetype k = 0; k < alto; ++k) {
+      LineaReporte parte = l;
+      parte.continuacion = k > 0;
+      for (int c = 0; c < partes.size(); ++c) {
+        const bool partida = doc.columnas[c].completo;
+        if (partida) parte.celdas[c].texto = partes[c].value(k);
+        else if (k > 0) parte.celdas[c] = CeldaReporte{};
+      }
+      lineas_ << parte;
+    }
+  }
   lineasPorPagina_ = std::max(1, static_cast<int>((alto_ - kYCuerpo) / kAltoLinea));
-  for (int i = 0; i < doc.lineas.size(); i += lineasPorPagina_) {
-    // A group heading never ends a page: it moves to the next one with its first row.
+  for (int i = 0; i < lineas_.size(); i += lineasPorPagina_) {
+    // A group heading never ends a page, nor does a row part way: they move to the next page.
     int inicio = i;
-    if (!inicios_.isEmpty() && inicio > inicios_.last() + 1 && doc.lineas[inicio - 1].tipo == TipoLinea::Grupo) {
+    while (!inicios_.isEmpty() && inicio > inicios_.last() + 1 && lineas_[inicio].continuacion) --inicio;
+    i = inicio;
+    if (!inicios_.isEmpty() && inicio > inicios_.last() + 1 && lineas_[inicio - 1].tipo == TipoLinea::Grupo) {
       --inicio;
       i = inicio;
     }
@@ -317,6 +383,9 @@ void PaginadoReporte::DibujarPagina(QPainter& p, int pagina) const {
   texto(R(0, kYTitulo, ancho_, 20), Letra(14, true), Qt::AlignCenter, doc_.titulo, true);
   texto(R(0, kYSubtitulo, ancho_, 14), Letra(10), Qt::AlignCenter, doc_.subtitulo, true);
   texto(R(0, kYPeriodo, ancho_, 13), Letra(9), Qt::AlignCenter, doc_.periodo, true);
+  texto(R(0, kYFirma, ancho_ * 0.5, 13), Letra(8.5), Qt::AlignLeft | Qt::AlignVCenter, doc_.moneda, true);
+  texto(R(ancho_ * 0.5, kYFirma, ancho_ * 0.5, 13), Letra(8.5), Qt::AlignRight | Qt::AlignVCenter, doc_.impreso,
+        true);
   regla(kYRegla, 0, ancho_, 1);
   for (int c = 0; c < doc_.columnas.size(); ++c)
     texto(R(x_[c] + kRelleno, kYCabecera, anchos_[c] - 2 * kRelleno, 14), Letra(8, true),
@@ -324,11 +393,11 @@ void PaginadoReporte::DibujarPagina(QPainter& p, int pagina) const {
   regla(kYCuerpo - 1.5, 0, ancho_, 0.75);
 
   const int desde = inicios_.value(pagina);
-  const int hasta = pagina + 1 < inicios_.size() ? inicios_[pagina + 1] : static_cast<int>(doc_.lineas.size());
+  const int hasta = pagina + 1 < inicios_.size() ? inicios_[pagina + 1] : static_cast<int>(lineas_.size());
   double y = kYCuerpo;
   int detalle = 0;
   for (int i = desde; i < hasta; ++i, y += kAltoLinea) {
-    const LineaReporte& l = doc_.lineas[i];
+    const LineaReporte& l = lineas_[i];
     switch (l.tipo) {
       case TipoLinea::Grupo:
         p.fillRect(R(0, y, ancho_, kAltoLinea), QColor(0xDD, 0xE4, 0xEE));
@@ -341,7 +410,8 @@ void PaginadoReporte::DibujarPagina(QPainter& p, int pagina) const {
         texto(R(0, y, ancho_, kAltoLinea), Letra(8.5, false, true), Qt::AlignCenter, l.rotulo, true);
         continue;
       case TipoLinea::Detalle:
-        if (detalle++ % 2 == 1) p.fillRect(R(0, y, ancho_, kAltoLinea), QColor(0xF2, 0xF2, 0xF2));
+        // A row's continuation lines take the row's shade.
+        if (l.continuacion ? detalle % 2 == 0 : detalle++ % 2 == 1) p.fillRect(R(0, y, ancho_, kAltoLinea), QColor(0xF2, 0xF2, 0xF2));
         p.setPen(Qt::black);
         for (int c = 0; c < l.celdas.size() && c < x_.size(); ++c)
           texto(R(x_[c] + kRelleno, y, anchos_[c] - 2 * kRelleno, kAltoLinea), Letra(8.5),
@@ -383,8 +453,11 @@ bool Imprimir(const DocumentoReporte& doc, QPagedPaintDevice& dispositivo) {
   return p.end();
 }
 
-DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, const QString& tabla,
-                                    const QSqlDatabase& local, const QString& casa, QString* tablaUsada) {
+namespace {
+
+// The kind's template with the viewer's parameters, and its layout of `tabla`.
+std::pair<PlantillaReporte, DisenoReporte> PlantillaYDiseno(const QString& carpetaPlantillas, int tipo,
+                                                            const QString& tabla) {
   const QString archivo = ArchivoPlantilla(tipo);
   if (archivo.isEmpty()) throw ErrorPlantilla(QStringLiteral("No hay plantilla para el reporte %1").arg(tipo), true);
   PlantillaReporte plantilla = LeerPlantilla(QDir(carpetaPlantillas).filePath(archivo));
@@ -392,8 +465,26 @@ DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, 
   const DisenoReporte* diseno = plantilla.Para(tabla);
   if (!diseno)
     throw ErrorPlantilla(QStringLiteral("La plantilla %1 no tiene diseño para la tabla %2").arg(archivo, tabla));
-  if (tablaUsada) *tablaUsada = diseno->tabla;
-  return ArmarDocumento(*diseno, LeerFilasReporte(local, *diseno), plantilla.parametros, casa);
+  const DisenoReporte d = *diseno;
+  return {std::move(plantilla), d};
+}
+
+}  // namespace
+
+DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, const QString& tabla,
+                                    const QSqlDatabase& local, const QString& casa, QString* tablaUsada) {
+  const auto [plantilla, diseno] = PlantillaYDiseno(carpetaPlantillas, tipo, tabla);
+  if (tablaUsada) *tablaUsada = diseno.tabla;
+  return ArmarDocumento(diseno, LeerFilasReporte(local, diseno), plantilla.parametros, casa);
+}
+
+DocumentoReporte DocumentoDeFilas(const QString& carpetaPlantillas, int tipo, const FilasLocales& filas,
+                                  const QString& casa) {
+  const auto [plantilla, diseno] = PlantillaYDiseno(carpetaPlantillas, tipo, QString());
+  for (const ColumnaReporte& c : diseno.columnas)
+    if (!filas.columnas.contains(c.campo))
+      throw ErrorPlantilla(QStringLiteral("La plantilla pide la columna %1, que el reporte no tiene").arg(c.campo));
+  return ArmarDocumento(diseno, filas, plantilla.parametros, casa);
 }
 
 std::optional<QByteArray> PdfDeReporte(const DocumentoReporte& doc) {

@@ -2,6 +2,7 @@
 // A report made from its template layout and the rows of its local table: the lines it shows
 // (group headings, details, subtotals, grand total), then paginated and drawn on any paged
 // device: the viewer's preview, the system printer or a PDF file.
+#include <QDateTime>
 #include <QPageLayout>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -38,10 +39,13 @@ struct LineaReporte {
   TipoLinea tipo = TipoLinea::Detalle;
   QString rotulo;              // group heading, "Subtotal ..." or "TOTAL GENERAL"
   QList<CeldaReporte> celdas;  // one per column (empty texts where a total line has none)
+  bool continuacion = false;   // the rest of the row above, in its columns shown whole
 };
 
 struct DocumentoReporte {
   QString casa, titulo, subtitulo, periodo;
+  // Under the period: the currency of its amounts, and when and by whom it was printed.
+  QString moneda, impreso;
   bool horizontal = false;
   QList<ColumnaReporte> columnas;
   QList<LineaReporte> lineas;
@@ -50,6 +54,10 @@ struct DocumentoReporte {
 // The lines of a report. casa is the betting house named on every page.
 DocumentoReporte ArmarDocumento(const DisenoReporte& d, const FilasLocales& filas,
                                 const QList<ParametroReporte>& parametros, const QString& casa);
+
+// Names the report's currency (empty: a report whose amounts each carry their own) and its
+// printing: the moment and the user.
+void FirmarDocumento(DocumentoReporte& doc, const QString& moneda, const QDateTime& cuando, const QString& usuario);
 
 // Letter paper in the layout's orientation with the report's margins.
 QPageLayout DisposicionPagina(const DocumentoReporte& doc);
@@ -65,6 +73,7 @@ class PaginadoReporte {
 
  private:
   const DocumentoReporte& doc_;
+  QList<LineaReporte> lineas_;  // the document's lines with the rows shown whole split in lines
   double ancho_ = 0, alto_ = 0;
   QList<double> x_, anchos_;
   QList<int> inicios_;  // first line of each page
@@ -83,6 +92,11 @@ DocumentoReporte DocumentoDeReporte(const QString& carpetaPlantillas, int tipo, 
 
 // The document as the bytes of a PDF file; nothing when it could not be drawn.
 std::optional<QByteArray> PdfDeReporte(const DocumentoReporte& doc);
+
+// The same for rows made in memory (a report that keeps no local table): `filas` holds the
+// layout's columns, already in the order to print.
+DocumentoReporte DocumentoDeFilas(const QString& carpetaPlantillas, int tipo, const FilasLocales& filas,
+                                  const QString& casa);
 
 // Writes the document as a PDF file, whole or not at all; returns the reason when it could not.
 std::optional<QString> EscribirPdf(const DocumentoReporte& doc, const QString& ruta);

@@ -8,6 +8,10 @@ QString JuegoElegido::Condicion(const QString& columna, QVariantList& valores) c
   return QStringLiteral(" AND ") + columna + QStringLiteral(" = ?");
 }
 
+void JuegoElegido::Filtrar(FiltroBoletos& f) const {
+  if (!todos) f.Igual(QStringLiteral("id_juego"), id ? QVariant(*id) : QVariant(QMetaType::fromType<int>()));
+}
+
 JuegoElegido ElegirJuego(const QString& caja, const JuegosConsola& juegos) {
   JuegoElegido j;
   j.todos = EsTodo(caja, kTodos);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/Prompter.h"
+#include "domain/Cifras.h"
 #include "management/ConsoleCriteria.h"
 
 namespace velmora {
@@ -20,6 +21,8 @@ struct JuegoElegido {
 
   // " AND <columna> = ?" with its value appended, or nothing for every game.
   QString Condicion(const QString& columna, QVariantList& valores) const;
+  // The same on a ticket filter (id_juego).
+  void Filtrar(FiltroBoletos& f) const;
 };
 
 // The game box: empty or "TODOS" is every game, another text the game of that exact name.

@@ -48,8 +48,8 @@ CerrojoReporte::~CerrojoReporte() {
   }
 }
 
-RPT_Jugadas* MostrarReporte(AppState& estado, int tipo, const QString& tabla) {
-  // An open viewer keeps what it shows; the kind is the preparing window's all the same.
+RPT_Jugadas* MostrarReporte(AppState& estado, int tipo, const QString& tabla, const QString& moneda) {
+  estado.moneda_reporte = moneda;
   estado.tipo_reporte = tipo;
   return RPT_Jugadas::Mostrar(estado, tabla);
 }

@@ -40,6 +40,7 @@ class CerrojoReporte {
 
 // Sets tipo_reporte and shows the one viewer window over the table the caller filled (kind 2
 // serves two tables). A viewer already open comes to the front with the report it shows.
-RPT_Jugadas* MostrarReporte(AppState& estado, int tipo, const QString& tabla);
+// `moneda` is the caption of the currency the table's amounts are in (empty: each row's own).
+RPT_Jugadas* MostrarReporte(AppState& estado, int tipo, const QString& tabla, const QString& moneda);
 
 }  // namespace velmora

@@ -57,6 +57,7 @@ ColumnaReporte LeerColumna(const QJsonObject& o, const QString& ruta) {
   const QJsonObject valores = o.value(QStringLiteral("valores")).toObject();
   for (auto it = valores.begin(); it != valores.end(); ++it) c.valores.insert(it.key(), it.value().toString());
   c.total = LeerTotal(o.value(QStringLiteral("total")).toString(), ruta);
+  c.completo = o.value(QStringLiteral("completo")).toBool(false);
   if (c.total == TotalColumna::Suma && !c.EsNumero())
     Fallo(ruta, QStringLiteral("la columna %1 suma, pero su formato no es numérico").arg(c.campo));
   return c;
@@ -117,6 +118,8 @@ QString ArchivoPlantilla(int tipo) {
       return QStringLiteral("resultados_carreras.json");
     case kReporteDiario:
       return QStringLiteral("diario.json");
+    case kReporteCuadreCaja:
+      return QStringLiteral("cuadre_caja.json");
     default:
       return QString();
   }

@@ -18,6 +18,7 @@ enum TipoReporte : int {
   kReporteResultadosTaq = 3,       // rpt_resultadostaqs
   kReporteResultadosCarreras = 4,  // rpt_resultadoscarreras
   kReporteDiario = 5,              // rpt_diario
+  kReporteCuadreCaja = 6,          // the console's cash balance, made from its rows (rpt_cuadrecaja)
 };
 
 // The template file of a kind ("bitacora_tickets.json"); empty for a kind without one.
@@ -48,6 +49,8 @@ struct ColumnaReporte {
   QString formato = QStringLiteral("texto");
   QMap<QString, QString> valores;  // a stored value -> the text shown for it
   TotalColumna total = TotalColumna::Ninguno;
+  // The text is shown whole, on as many lines as it needs, rather than cut at the column's edge.
+  bool completo = false;
 
   bool EsNumero() const;
 };

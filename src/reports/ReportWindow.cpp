@@ -129,14 +129,14 @@ void VentanaReporte::GuardarFilas(TablaReporte filas) {
   propias_ = std::move(filas);
 }
 
-void VentanaReporte::MostrarPropio(int tipo, const QString& tabla) {
+void VentanaReporte::MostrarPropio(int tipo, const QString& tabla, const QString& moneda) {
   try {
     std::optional<CerrojoReporte> cerrojo;
     if (propias_ && propias_->tabla == tabla) {
       cerrojo.emplace(DbLocal(), tabla);
       ReemplazarFilas(DbLocal(), *propias_);
     }
-    MostrarReporte(estado_, tipo, tabla);
+    MostrarReporte(estado_, tipo, tabla, moneda);
   } catch (const ErrorBD& e) {
     estado_.prompter.Aviso({e.Texto(), kTituloPrograma, Icono::Error});
   }

@@ -70,7 +70,7 @@ class VentanaReporte : public QWidget {
   // The viewer over this window's last report: its rows are written again under the table's
   // hold, so that it shows them whatever another run (a nightly export, another window) wrote
   // into the table since.
-  void MostrarPropio(int tipo, const QString& tabla);
+  void MostrarPropio(int tipo, const QString& tabla, const QString& moneda);
 
   bool eventFilter(QObject* obj, QEvent* ev) override;
 
@@ -83,6 +83,8 @@ class VentanaReporte : public QWidget {
   QPushButton* Command1_ = nullptr;
   QTableWidget* Tabla_Resultados_ = nullptr;
   QList<QDateEdit*> fechas_;
+  // The currency of the rows the last successful run wrote into the report table.
+  QString monedaReporte_;
 
  private:
   void Label_Moneda_Click(int indice);

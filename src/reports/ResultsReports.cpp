@@ -1,15 +1,10 @@
 #include "reports/ResultsReports.h"
 
 #include "core/Sql.h"
+#include "domain/Cifras.h"
 #include "reports/ReportInputs.h"
 
 namespace velmora {
-namespace {
-
-const QString kPagados = QStringLiteral("(estatus=2 OR estatus=3)");
-const QString kPorPagar = QStringLiteral("(estatus=1 OR estatus=4 OR estatus=5)");
-
-}  // namespace
 
 Mensaje MensajeFechaPosterior() {
   return {QStringLiteral(" La fecha debe ser menor ó igual a las ventas registradas"),
@@ -25,67 +20,25 @@ ResultadoResultados BuscarResultados(const QSqlDatabase& db, const PedidoResulta
   }
   const JuegoElegido juego = ElegirJuego(p.juego, juegos);
   r.archivo = p.dia < hoy;
-  const QString tabla = r.archivo ? QStringLiteral("ventas") : QStringLiteral("ma_principal");
   const bool porTaquilla = p.desglose == Desglose::PorTaquilla;
-
-  {
-    QVariantList v{p.dia, grupo};
-    QString sql =
-        porTaquilla
-            ? QStringLiteral("SELECT m.taquilla AS taquilla, SUM(m.monto) AS venta, m.fecha FROM %1 m "
-                             "WHERE m.fecha = ? AND m.grupo = ?")
-                      .arg(tabla) +
-                  juego.Condicion(QStringLiteral("m.id_juego"), v) +
-                  QStringLiteral(" AND m.id_moneda = ? GROUP BY m.taquilla, m.fecha ORDER BY m.taquilla")
-            : QStringLiteral("SELECT v.carrera, SUM(v.monto) AS jugado, v.grupo FROM %1 v "
-                             "WHERE v.fecha = ? AND v.grupo = ?")
-                      .arg(tabla) +
-                  juego.Condicion(QStringLiteral("v.id_juego"), v) +
-                  QStringLiteral(" AND v.id_moneda = ? GROUP BY v.carrera, v.grupo ORDER BY v.carrera");
-    v << p.moneda;
-    Consulta c(db, sql);
-    c.Con(v).Ejecutar();
-    while (c.Siguiente()) {
-      FilaResultados f;
-      if (porTaquilla) {
-        f.taquilla = c.Texto(QStringLiteral("taquilla"));
-        f.jugado = c.Real(QStringLiteral("venta"));
-      } else {
-        f.carrera = c.Entero(QStringLiteral("carrera"));
-        f.jugado = c.Real(QStringLiteral("jugado"));
-      }
-      r.filas << f;
-    }
-  }
-
   // The prizes of each window are summed within the group as well: a window name is unique
   // only as long as no two houses ever reuse one, and a prize of another house must not be
   // taken for this one's.
-  auto premios = [&](const FilaResultados& f, const QString& alias, const QString& estados) {
-    QVariantList v;
-    QString sql;
-    if (porTaquilla) {
-      sql = QStringLiteral("SELECT SUM(cobrado) AS %1 FROM %2 WHERE %3 AND taquilla = ? AND fecha = ?")
-                .arg(alias, tabla, estados);
-      v << f.taquilla << p.dia;
-      sql += juego.Condicion(QStringLiteral("id_juego"), v) + QStringLiteral(" AND id_moneda = ? AND grupo = ?");
-      v << p.moneda << grupo;
-    } else {
-      sql = QStringLiteral("SELECT v.carrera, SUM(v.cobrado) AS %1 FROM %2 v WHERE %3 AND v.grupo = ? AND "
-                           "v.fecha = ? AND v.carrera = ?")
-                .arg(alias, tabla, estados);
-      v << grupo << p.dia << f.carrera;
-      sql += juego.Condicion(QStringLiteral("v.id_juego"), v) +
-             QStringLiteral(" AND v.id_moneda = ? GROUP BY v.carrera");
-      v << p.moneda;
-    }
-    Consulta c(db, sql);
-    c.Con(v).Ejecutar();
-    return c.Siguiente() ? SumaPositiva(c.Valor(alias)) : 0.0;
-  };
-  for (FilaResultados& f : r.filas) {
-    f.cobrado = premios(f, QStringLiteral("monto_cobrado"), kPagados);
-    f.porPagar = premios(f, QStringLiteral("monto_porpagar"), kPorPagar);
+  FiltroBoletos f;
+  f.Igual(QStringLiteral("grupo"), grupo);
+  juego.Filtrar(f);
+  f.Igual(QStringLiteral("id_moneda"), p.moneda);
+  const QString clave = porTaquilla ? QStringLiteral("taquilla") : QStringLiteral("carrera");
+  for (const auto& e : SumarCifras(db, TablaBoletos(p.dia, hoy), p.dia, f, clave)) {
+    FilaResultados fila;
+    if (porTaquilla)
+      fila.taquilla = e.clave.toString();
+    else
+      fila.carrera = e.clave.toInt();
+    fila.jugado = e.valor.venta;
+    fila.cobrado = e.valor.pagado;
+    fila.porPagar = e.valor.porPagar;
+    r.filas << fila;
   }
   return r;
 }

@@ -52,6 +52,7 @@ void VentanaResultados::Procesar() {
     // A refused day reads and writes nothing: the table keeps the report the print button prints.
     if (r.rechazo) return estado_.prompter.Aviso(*r.rechazo);
     GuardarFilas(FilasResultados(r, p, estado_.sesion.ch));
+    monedaReporte_ = EtiquetaMoneda();
   } catch (const ErrorBD&) {
     return Fallo();
   }
@@ -83,9 +84,9 @@ void VentanaResultados::Fallo() {
 void VentanaResultados::Imprimir() {
   const auto turno = guardia_.Entrar();
   if (desglose_ == Desglose::PorTaquilla)
-    MostrarPropio(kReporteResultadosTaq, QStringLiteral("rpt_resultadostaqs"));
+    MostrarPropio(kReporteResultadosTaq, QStringLiteral("rpt_resultadostaqs"), monedaReporte_);
   else
-    MostrarPropio(kReporteResultadosCarreras, QStringLiteral("rpt_resultadoscarreras"));
+    MostrarPropio(kReporteResultadosCarreras, QStringLiteral("rpt_resultadoscarreras"), monedaReporte_);
 }
 
 }  // namespace velmora

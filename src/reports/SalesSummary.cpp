@@ -1,8 +1,10 @@
 #include "reports/SalesSummary.h"
 
 #include <QMap>
+#include <algorithm>
 
 #include "core/Sql.h"
+#include "domain/Cifras.h"
 #include "core/Tablas.h"
 #include "reports/ReportInputs.h"
 
@@ -17,11 +19,12 @@ ResultadoResumen ResumirVentas(const QSqlDatabase& db, const PedidoResumen& p, c
   const JuegoElegido juego = ElegirJuego(p.juego, juegos);
 
   if (p.desde < hoy) {
-    // The whole range, the business day included when the range reaches it. The stored totals
-    // are kept per game and currency; a day of every game is the sum of its games' rows, so the
-    // report keeps one row per day, in day order.
+    // The days before the business day only: that day's own figures come from its live
+    // tickets below, and a stored row of it as well would count the day twice. The stored
+    // totals are kept per game and currency; a day of every game is the sum of its games' rows,
+    // so the report keeps one row per day, in day order.
     r.leyoTotales = true;
-    QVariantList v{p.desde, p.hasta, grupo};
+    QVariantList v{p.desde, std::min(p.hasta, hoy.addDays(-1)), grupo};
     const QString sql = QStringLiteral("SELECT fecha, grupo, SUM(venta) AS venta, SUM(premios) AS premios, "
                                        "SUM(saldo) AS saldo, SUM(monto_porpagar) AS monto_porpagar "
                                        "FROM ventas_general WHERE fecha BETWEEN ? AND ? AND grupo = ?") +
@@ -45,39 +48,19 @@ ResultadoResumen ResumirVentas(const QSqlDatabase& db, const PedidoResumen& p, c
 
   if (p.hasta == hoy) {
     r.leyoDia = true;
-    QVariantList v{p.hasta, grupo};
-    const QString sql = QStringLiteral("SELECT grupo, SUM(monto) AS venta, fecha FROM ma_principal "
-                                       "WHERE fecha = ? AND grupo = ?") +
-                        juego.Condicion(QStringLiteral("id_juego"), v) +
-                        QStringLiteral(" AND id_moneda = ? GROUP BY grupo, fecha");
-    v << p.moneda;
-    QList<FilaResumen> dia;
-    {
-      Consulta c(db, sql);
-      c.Con(v).Ejecutar();
-      while (c.Siguiente()) {
-        FilaResumen f;
-        f.grupo = c.Texto(QStringLiteral("grupo"));
-        f.fecha = c.Valor(QStringLiteral("fecha")).toDate();
-        f.venta = c.Real(QStringLiteral("venta"));
-        dia << f;
-      }
-    }
-    auto premios = [&](const FilaResumen& f, const QString& alias, const QString& estados) {
-      QVariantList w{f.grupo, f.fecha};
-      const QString s = QStringLiteral("SELECT SUM(cobrado) AS %1 FROM ma_principal WHERE %2 AND grupo = ? AND "
-                                       "fecha = ?")
-                            .arg(alias, estados) +
-                        juego.Condicion(QStringLiteral("id_juego"), w) + QStringLiteral(" AND id_moneda = ?");
-      w << p.moneda;
-      return SumaPositiva(ValorUnico(db, s, w));
-    };
-    for (FilaResumen& f : dia) {
-      f.premios = premios(f, QStringLiteral("monto_cobrado"), QStringLiteral("(estatus=2 OR estatus=3)"));
-      f.porPagar =
-          premios(f, QStringLiteral("monto_porpagar"), QStringLiteral("(estatus=1 OR estatus=4 OR estatus=5)"));
-      f.saldo = f.venta - f.premios - f.porPagar;
-      r.filas << f;
+    FiltroBoletos f;
+    f.Igual(QStringLiteral("grupo"), grupo);
+    juego.Filtrar(f);
+    f.Igual(QStringLiteral("id_moneda"), p.moneda);
+    for (const auto& e : SumarCifras(db, QStringLiteral("ma_principal"), p.hasta, f, QStringLiteral("grupo"))) {
+      FilaResumen fila;
+      fila.grupo = e.clave.toString();
+      fila.fecha = p.hasta;
+      fila.venta = e.valor.venta;
+      fila.premios = e.valor.pagado;
+      fila.porPagar = e.valor.porPagar;
+      fila.saldo = e.valor.Saldo();
+      r.filas << fila;
     }
   }
 

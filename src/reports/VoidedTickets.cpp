@@ -35,7 +35,8 @@ QList<EntradaBitacora> LeerBitacora(const QSqlDatabase& db, const QDate& desde, 
   return out;
 }
 
-TablaReporte FilasRptBitacora(const QList<EntradaBitacora>& entradas, const QDate& desde, const QDate& hasta) {
+TablaReporte FilasRptBitacora(const QList<EntradaBitacora>& entradas, const QDate& desde, const QDate& hasta,
+                              const QStringList& monedas) {
   TablaReporte t;
   t.tabla = QStringLiteral("rpt_bitacora");
   t.columnas = {QStringLiteral("numero"),       QStringLiteral("carrera"),     QStringLiteral("caballo"),
@@ -43,7 +44,7 @@ TablaReporte FilasRptBitacora(const QList<EntradaBitacora>& entradas, const QDat
                 QStringLiteral("grupo"),        QStringLiteral("hora"),        QStringLiteral("nu_boleto"),
                 QStringLiteral("cobrado"),      QStringLiteral("motivo"),      QStringLiteral("usuario"),
                 QStringLiteral("tipo_motivo"),  QStringLiteral("estatus"),     QStringLiteral("fecha"),
-                QStringLiteral("fecha_inicio"), QStringLiteral("fecha_final")};
+                QStringLiteral("fecha_inicio"), QStringLiteral("fecha_final"), QStringLiteral("moneda")};
   const QString inicio = DiaReporte(desde), fin = DiaReporte(hasta);
   // rpt_bitacora.fecha is a DATE column: the entry's day goes in as a date, and the report shows
   // it as DD-MM-YYYY. Written as that text, the server would read "13-03-2026" as a day of the
@@ -51,7 +52,8 @@ TablaReporte FilasRptBitacora(const QList<EntradaBitacora>& entradas, const QDat
   for (const EntradaBitacora& e : entradas)
     t.filas << QVariantList{e.numero,   e.carrera,  e.caballo, e.tablas,     e.monto,   e.taquilla,
                             e.grupo,    e.hora,     e.nuBoleto, e.cobrado,   e.motivo,  e.usuario,
-                            e.tipoMotivo, e.estatus, e.fecha,  inicio,       fin};
+                            e.tipoMotivo, e.estatus, e.fecha,  inicio,       fin,
+                            monedas.value(e.moneda - 1, QString::number(e.moneda))};
   return t;
 }
 

@@ -23,6 +23,8 @@ struct EntradaBitacora {
 QList<EntradaBitacora> LeerBitacora(const QSqlDatabase& db, const QDate& desde, const QDate& hasta,
                                     const QString& grupo);
 
-TablaReporte FilasRptBitacora(const QList<EntradaBitacora>& entradas, const QDate& desde, const QDate& hasta);
+// `monedas`: the currency captions (LeerMonedas), for each entry's own.
+TablaReporte FilasRptBitacora(const QList<EntradaBitacora>& entradas, const QDate& desde, const QDate& hasta,
+                              const QStringList& monedas);
 
 }  // namespace velmora

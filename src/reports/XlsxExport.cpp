@@ -86,7 +86,8 @@ QByteArray XlsxDeReporte(const DocumentoReporte& doc, const QString& ruta) {
   texto(fila++, 0, doc.casa, formatos.Simple(QStringLiteral("casa"), true, 12));
   texto(fila++, 0, doc.titulo, formatos.Simple(QStringLiteral("titulo"), true, 14));
   if (!doc.subtitulo.isEmpty()) texto(fila++, 0, doc.subtitulo, formatos.Simple(QStringLiteral("normal"), false));
-  if (!doc.periodo.isEmpty()) texto(fila++, 0, doc.periodo, formatos.Simple(QStringLiteral("normal"), false));
+  for (const QString* t : {&doc.periodo, &doc.moneda, &doc.impreso})
+    if (!t->isEmpty()) texto(fila++, 0, *t, formatos.Simple(QStringLiteral("normal"), false));
   ++fila;
   const lxw_row_t cabecera = fila;
   double pesos = 0;

@@ -30,6 +30,9 @@ struct AppState {
   int moneda_activa = 1;
   ConfImpresion impresion;
   int tipo_reporte = 0;
+  // The caption of the currency of the report the viewer is given; empty for a report whose
+  // amounts each carry their own.
+  QString moneda_reporte;
   // MAC, public IP, reachability and the shell; tests put fixed answers here.
   std::shared_ptr<EntornoPC> pc = std::make_shared<EntornoPC>();
 

@@ -18,7 +18,8 @@ HojaDia Hoja(int juego = 1) {
   h.fecha = QDate(2027, 1, 7);
   h.hora = QTime(18, 30, 5);
   h.carrera = QStringLiteral("DE LA 0 HASTA LA 3");
-  h.cajas = {"$1,155.00", "$320.00", "$410.00", "$425.00", "$835.00", "7", "2", "2", "2"};
+  h.moneda = QStringLiteral("$");
+  h.cajas = {"$1,155.00", "$320.00", "$410.00", "$425.00", "$835.00", "7", "2", "2", "2", "$150.00", "$1,005.00"};
   h.tamletra = 9;
   return h;
 }
@@ -28,9 +29,9 @@ HojaDia Hoja(int juego = 1) {
 TEST(HojaDelDia, RawRouteByteForByte) {
   const QByteArray cuerpo = QByteArray("CENTRO HIPICO CENTRO \xD1U") + E + "TAQUILLA ANA PEREZ" + E +
                             "FECHA: 07/01/2027" + E + "HORA: 18:30:05" + E + "CARRERA: DE LA 0 HASTA LA 3" + E +
-                            "VENTA : $1,155.00" + E + "PREMIOS PAGADOS : $320.00" + E + "POR PAGAR : $410.00" + E +
+                            "MONEDA: $" + E + "VENTA : $1,155.00" + E + "PREMIOS PAGADOS : $320.00" + E + "POR PAGAR : $410.00" + E +
                             "SALDO : $425.00" + E + QByteArray(33, '-') + E + "MONTO EN CAJA : $835.00" + E +
-                            QByteArray(33, '-') + E + "BOLETOS VENDIDOS : 7" + E + "BOLETOS PAGADOS  : 2" + E +
+                            "PAGADO HOY : $150.00" + E + "CAJA DEL DIA : $1,005.00" + E + QByteArray(33, '-') + E + "BOLETOS VENDIDOS : 7" + E + "BOLETOS PAGADOS  : 2" + E +
                             "BOLETOS POR PAGAR: 2" + E + "BOLETOS ANULADOS : 2" + E + E.repeated(7) +
                             "\x1B"
                             "d\x01\r\n";
@@ -61,6 +62,7 @@ TEST(HojaDelDia, PageRouteLineByLine) {
                                      "Linea FECHA: 07/01/2027",
                                      "Linea HORA: 18:30:05",
                                      "Linea CARRERA: DE LA 0 HASTA LA 3",
+                                     "Linea MONEDA: $",
                                      "Linea " + QString(35, u'-'),
                                      "Linea VENTA : $1,155.00",
                                      "Linea PREMIOS PAGADOS : $320.00",
@@ -68,6 +70,8 @@ TEST(HojaDelDia, PageRouteLineByLine) {
                                      "Linea SALDO : $425.00",
                                      "Linea " + QString(35, u'-'),
                                      "Linea MONTO EN CAJA : $835.00",
+                                     "Linea PAGADO HOY : $150.00",
+                                     "Linea CAJA DEL DIA : $1,005.00",
                                      "Linea " + QString(36, u'-'),
                                      "Linea BOLETOS VENDIDOS : 7",
                                      "Linea BOLETOS PAGADOS  : 2",

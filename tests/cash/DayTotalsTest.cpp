@@ -17,6 +17,20 @@ using namespace velmora::test;
 
 namespace {
 
+CifrasDia Cd(bool archivo, double venta, double pagado, double porPagar, qint64 vendidos, qint64 pagados,
+             qint64 boletosPorPagar, qint64 anulados) {
+  CifrasDia c;
+  c.archivo = archivo;
+  c.venta = venta;
+  c.pagado = pagado;
+  c.porPagar = porPagar;
+  c.vendidos = vendidos;
+  c.pagados = pagados;
+  c.boletosPorPagar = boletosPorPagar;
+  c.anulados = anulados;
+  return c;
+}
+
 // Every state, both currencies, two windows, three games, the archive and the current table.
 class CifrasDelDia : public DiaDeCaja {
  public:
@@ -55,17 +69,18 @@ TEST_F(CifrasDelDia, FiguresOfTheWindowGameCurrencyDayAndRace) {
     CifrasDia cifras;
     int ultimaCarrera;
   } casos[] = {
-      {"business day, all races", T, kHoy, "", 1, 1, {false, 1155, 320, 410, 7, 2, 2, 2}, 3},
-      {"race 01 restricts the voids too", T, kHoy, "01", 1, 1, {false, 1080, 300, 400, 3, 1, 1, 1}, 3},
-      {"dollars only", T, kHoy, "TODAS", 1, 2, {false, 1155000, 320000, 410000, 7, 2, 2, 2}, 3},
-      {"Tabla Fija", T, kHoy, "TODAS", 2, 1, {false, 11550, 3200, 4100, 7, 2, 2, 2}, 3},
-      {"Los Puestos owes dead heats", P, kHoy, "", 3, 2, {false, 1155, 320, 470, 7, 2, 3, 2}, 3},
-      {"Los Puestos race 02", P, kHoy, "02", 3, 2, {false, 70, 20, 70, 3, 1, 2, 0}, 3},
-      {"earlier day reads the archive", T, kAyer, "", 1, 1, {true, 3465, 960, 1230, 7, 2, 2, 2}, 2},
-      {"archive, race 02", T, kAyer, "02", 1, 1, {true, 210, 60, 30, 3, 1, 1, 0}, 2},
-      {"later day reads the current table", T, kHoy.addDays(1), "", 1, 1, {false, 8085, 2240, 2870, 7, 2, 2, 2}, 0},
-      {"day without sales", T, kHoy.addDays(5), "", 1, 1, {false, 0, 0, 0, 0, 0, 0, 0}, 0},
-      {"race without sales", T, kHoy, "201", 1, 1, {false, 0, 0, 0, 0, 0, 0, 0}, 3},
+      // The table games owe their dead heats too, as Los Puestos does: one definition of "to pay".
+      {"business day, all races", T, kHoy, "", 1, 1, Cd(false, 1155, 320, 470, 7, 2, 3, 2), 3},
+      {"race 01 restricts the voids too", T, kHoy, "01", 1, 1, Cd(false, 1080, 300, 400, 3, 1, 1, 1), 3},
+      {"dollars only", T, kHoy, "TODAS", 1, 2, Cd(false, 1155000, 320000, 470000, 7, 2, 3, 2), 3},
+      {"Tabla Fija", T, kHoy, "TODAS", 2, 1, Cd(false, 11550, 3200, 4700, 7, 2, 3, 2), 3},
+      {"Los Puestos owes dead heats", P, kHoy, "", 3, 2, Cd(false, 1155, 320, 470, 7, 2, 3, 2), 3},
+      {"Los Puestos race 02", P, kHoy, "02", 3, 2, Cd(false, 70, 20, 70, 3, 1, 2, 0), 3},
+      {"earlier day reads the archive", T, kAyer, "", 1, 1, Cd(true, 3465, 960, 1410, 7, 2, 3, 2), 2},
+      {"archive, race 02", T, kAyer, "02", 1, 1, Cd(true, 210, 60, 210, 3, 1, 2, 0), 2},
+      {"later day reads the current table", T, kHoy.addDays(1), "", 1, 1, Cd(false, 8085, 2240, 3290, 7, 2, 3, 2), 0},
+      {"day without sales", T, kHoy.addDays(5), "", 1, 1, Cd(false, 0, 0, 0, 0, 0, 0, 0), 0},
+      {"race without sales", T, kHoy, "201", 1, 1, Cd(false, 0, 0, 0, 0, 0, 0, 0), 3},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -115,13 +130,14 @@ TEST(TextosCuadre, AmountsInTheCurrencysFormatCountsAsIntegers) {
   c.anulados = 0;
   // SALDO and MONTO EN CAJA may be negative: more was paid than sold.
   EXPECT_EQ(TextosCuadre(c, QStringLiteral("$")),
-            (CajasCuadre{"$1,234.50", "$2,000.00", "$0.25", "-$765.75", "-$765.50", "12", "3", "1", "0"}));
+            (CajasCuadre{"$1,234.50", "$2,000.00", "$0.25", "-$765.75", "-$765.50", "12", "3", "1", "0", "$0.00",
+                         "$1,234.50"}));
   const CajasCuadre bs = TextosCuadre(c, QStringLiteral("BS"));
   EXPECT_EQ(bs[0], QStringLiteral("Bs.S1.234,50"));
   EXPECT_EQ(bs[2], QStringLiteral("Bs.S0,25"));
   EXPECT_EQ(bs[5], QStringLiteral("12"));
   EXPECT_EQ(TextosCuadre(CifrasDia{}, QStringLiteral("$")),
-            (CajasCuadre{"$0.00", "$0.00", "$0.00", "$0.00", "$0.00", "0", "0", "0", "0"}));
+            (CajasCuadre{"$0.00", "$0.00", "$0.00", "$0.00", "$0.00", "0", "0", "0", "0", "$0.00", "$0.00"}));
   FijarRegional(antes);
 }
 

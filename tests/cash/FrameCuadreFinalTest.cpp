@@ -100,7 +100,7 @@ const QStringList kVacias(kCajasCuadre, QString());
 
 }  // namespace
 
-TEST_F(CuadreEnPantalla, SearchFillsTheNineBoxesAndTheSheetPrintsThemByteForByte) {
+TEST_F(CuadreEnPantalla, SearchFillsTheBoxesAndTheSheetPrintsThemByteForByte) {
   EXPECT_FALSE(frame->isVisible());
   frame->AbrirDesdeBoton();
   EXPECT_TRUE(frame->isVisible());
@@ -113,7 +113,7 @@ TEST_F(CuadreEnPantalla, SearchFillsTheNineBoxesAndTheSheetPrintsThemByteForByte
   EXPECT_EQ(Cajas(), kVacias);
 
   Clic(QStringLiteral("bton_buscar"));
-  EXPECT_EQ(Cajas(), QStringList({"$1,155.00", "$320.00", "$410.00", "$425.00", "$835.00", "7", "2", "2", "2"}));
+  EXPECT_EQ(Cajas(), QStringList({"$1,155.00", "$320.00", "$470.00", "$365.00", "$835.00", "7", "2", "3", "2", "$0.00", "$1,155.00"}));
   EXPECT_EQ(frame->UltimaCarrera(), 3);
   EXPECT_TRUE(prompter.cajas.isEmpty());
 
@@ -123,10 +123,11 @@ TEST_F(CuadreEnPantalla, SearchFillsTheNineBoxesAndTheSheetPrintsThemByteForByte
   EXPECT_TRUE(prompter.cajas.isEmpty());
   EXPECT_EQ(Impreso(), QByteArray(12, ' ') + "---- JUEGO TABLAS DINAMICAS ----" + E + E + E +
                            "CENTRO HIPICO CENTRO \xD1U" + E + "TAQUILLA ANA PEREZ" + E + "FECHA: 07/01/2027" + E +
-                           "HORA: 18:30:05" + E + "CARRERA: DE LA 0 HASTA LA 3" + E + "VENTA : $1,155.00" + E +
-                           "PREMIOS PAGADOS : $320.00" + E + "POR PAGAR : $410.00" + E + "SALDO : $425.00" + E +
-                           QByteArray(33, '-') + E + "MONTO EN CAJA : $835.00" + E + QByteArray(33, '-') + E +
-                           "BOLETOS VENDIDOS : 7" + E + "BOLETOS PAGADOS  : 2" + E + "BOLETOS POR PAGAR: 2" + E +
+                           "HORA: 18:30:05" + E + "CARRERA: DE LA 0 HASTA LA 3" + E + "MONEDA: $" + E +
+                           "VENTA : $1,155.00" + E + "PREMIOS PAGADOS : $320.00" + E + "POR PAGAR : $470.00" + E +
+                           "SALDO : $365.00" + E + QByteArray(33, '-') + E + "MONTO EN CAJA : $835.00" + E +
+                           "PAGADO HOY : $0.00" + E + "CAJA DEL DIA : $1,155.00" + E + QByteArray(33, '-') + E +
+                           "BOLETOS VENDIDOS : 7" + E + "BOLETOS PAGADOS  : 2" + E + "BOLETOS POR PAGAR: 3" + E +
                            "BOLETOS ANULADOS : 2" + E + E.repeated(7) +
                            "\x1B"
                            "d\x01\r\n");
@@ -136,9 +137,9 @@ TEST_F(CuadreEnPantalla, SearchFillsTheNineBoxesAndTheSheetPrintsThemByteForByte
   Carrera(QStringLiteral("01"));
   Clic(QStringLiteral("bton_buscar"));
   EXPECT_EQ(Cajas(), QStringList({"Bs.S2.079,00", "Bs.S300,00", "Bs.S400,00", "Bs.S1.379,00", "Bs.S1.779,00", "4", "1",
-                                  "1", "1"}));
+                                  "1", "1", "Bs.S0,00", "Bs.S2.079,00"}));
   Clic(QStringLiteral("Bton_ImprimirRV"));
-  EXPECT_TRUE(Impreso().contains(E + "CARRERA: 01" + E + "VENTA : Bs.S2.079,00" + E));
+  EXPECT_TRUE(Impreso().contains(E + "CARRERA: 01" + E + "MONEDA: BS" + E + "VENTA : Bs.S2.079,00" + E));
 }
 
 TEST_F(CuadreEnPantalla, LosPuestosSearchesItsOwnCurrencyWithItsOwnButton) {
@@ -150,7 +151,7 @@ TEST_F(CuadreEnPantalla, LosPuestosSearchesItsOwnCurrencyWithItsOwnButton) {
   EXPECT_FALSE(Visible(QStringLiteral("bton_buscar")));
   Carrera(QStringLiteral("02"));
   Clic(QStringLiteral("Command7"));
-  EXPECT_EQ(Cajas(), QStringList({"$70.00", "$20.00", "$70.00", "-$20.00", "$50.00", "3", "1", "2", "0"}));
+  EXPECT_EQ(Cajas(), QStringList({"$70.00", "$20.00", "$70.00", "-$20.00", "$50.00", "3", "1", "2", "0", "$0.00", "$70.00"}));
   Clic(QStringLiteral("Bton_ImprimirRV"));
   EXPECT_TRUE(Impreso().startsWith(QByteArray(12, ' ') + "---- JUEGO DE LOS PUESTOS ----" + E));
   EXPECT_TRUE(Impreso().contains(E + "CARRERA: 02" + E));
@@ -177,7 +178,8 @@ TEST_F(CuadreEnPantalla, LosPuestosSearchesItsOwnCurrencyWithItsOwnButton) {
 }
 
 TEST_F(CuadreEnPantalla, OpeningsAndTheRaceBoxClearOrKeepTheFigures) {
-  const QStringList llenas{"$1,155.00", "$320.00", "$410.00", "$425.00", "$835.00", "7", "2", "2", "2"};
+  const QStringList llenas{"$1,155.00", "$320.00", "$470.00", "$365.00", "$835.00", "7",
+                           "2",         "3",       "2",       "$0.00",   "$1,155.00"};
   frame->AbrirDesdeBoton();
   Clic(QStringLiteral("bton_buscar"));
   ASSERT_EQ(Cajas(), llenas);
@@ -194,7 +196,7 @@ TEST_F(CuadreEnPantalla, OpeningsAndTheRaceBoxClearOrKeepTheFigures) {
   EXPECT_EQ(W<QComboBox>(QStringLiteral("Combo3"))->currentText(), QString());
   EXPECT_EQ(W<QDateEdit>(QStringLiteral("DTPicker1"))->date(), kHoy);
 
-  // The race box taking the focus empties all nine boxes.
+  // The race box taking the focus empties every box.
   ventana->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
   W(QStringLiteral("Combo3"))->setFocus();
@@ -222,7 +224,7 @@ TEST_F(CuadreEnPantalla, TheSheetNamesTheGameDayAndRaceOfTheFiguresItPrints) {
   W<QDateEdit>(QStringLiteral("DTPicker1"))->setDate(kAyer);
   Carrera(QStringLiteral("02"));
   Clic(QStringLiteral("bton_buscar"));
-  const QStringList ayer{"$210.00", "$60.00", "$30.00", "$120.00", "$150.00", "3", "1", "1", "0"};
+  const QStringList ayer{"$210.00", "$60.00", "$210.00", "-$60.00", "$150.00", "3", "1", "2", "0", "$0.00", "$210.00"};
   ASSERT_EQ(Cajas(), ayer);
 
   // The clerk turns to Tabla Fija and reopens the summary from the menu: the figures stay,
@@ -237,7 +239,7 @@ TEST_F(CuadreEnPantalla, TheSheetNamesTheGameDayAndRaceOfTheFiguresItPrints) {
   QByteArray hoja = Impreso();
   EXPECT_TRUE(hoja.startsWith(QByteArray(12, ' ') + "---- JUEGO TABLAS DINAMICAS ----" + E)) << hoja.toStdString();
   EXPECT_TRUE(hoja.contains(E + "FECHA: 06/01/2027" + E));
-  EXPECT_TRUE(hoja.contains(E + "CARRERA: 02" + E + "VENTA : $210.00" + E));
+  EXPECT_TRUE(hoja.contains(E + "CARRERA: 02" + E + "MONEDA: $" + E + "VENTA : $210.00" + E));
 
   // Emptied boxes print as they stand, under the controls' game and day.
   frame->Limpiar_Totales();

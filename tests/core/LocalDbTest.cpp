@@ -118,6 +118,16 @@ TEST_F(LocalDbTest, VariantsDifferOnlyInTheTicketReportPuestoColumn) {
     EXPECT_FALSE(Columnas(QString::fromLatin1(t)).isEmpty()) << t;
 }
 
+TEST_F(LocalDbTest, ADatabaseMadeBeforeTheVoidLogKeptEachCurrencyGetsTheColumnWhenOpened) {
+  CrearBDLocal(local_, 1, QString());
+  EXPECT_EQ(Columnas(QStringLiteral("rpt_bitacora")).value(QStringLiteral("moneda")), QStringLiteral("varchar(20)|''|NO"));
+  EjecutarSql(Abrir(), QStringLiteral("ALTER TABLE rpt_bitacora DROP COLUMN moneda"));
+  ASSERT_FALSE(Columnas(QStringLiteral("rpt_bitacora")).contains(QStringLiteral("moneda")));
+  ConectarLocal(local_);
+  EXPECT_EQ(Columnas(QStringLiteral("rpt_bitacora")).value(QStringLiteral("moneda")), QStringLiteral("varchar(20)|''|NO"));
+  ConectarLocal(local_);  // and the next opening finds it there
+}
+
 TEST_F(LocalDbTest, DefaultSettingsRowOfThisPc) {
   CrearBDLocal(local_, 1, QStringLiteral("192.0.2.7"));
   const auto filas = Filas(Abrir(), QStringLiteral("SELECT * FROM conf_local"));

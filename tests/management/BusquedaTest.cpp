@@ -188,6 +188,7 @@ TEST_F(BusquedaTest, ThePrintButtonShowsTheTicketsFoundInTheReportViewer) {
     if (l.tipo == TipoLinea::Detalle) boletos << l.celdas[0].texto;
   EXPECT_EQ(boletos, QStringList({"B-M-4", "B-M-3", "B-M-10"}));
   EXPECT_EQ(visor->Documento()->lineas.last().celdas[4].texto, QStringLiteral("75,00"));
+  EXPECT_EQ(visor->Documento()->moneda, QStringLiteral("MONEDA: BS"));
 }
 
 TEST_F(BusquedaTest, AFailedSearchChangesNothingAndAFailedCopyStopsPrinting) {

@@ -61,13 +61,13 @@ TEST_F(CuadreCajaTest, OneRowPerWindowThenTheTotalsOfTheAmountsThemselves) {
        {"T1|Bs.S160,00|Bs.S10,00|Bs.S40,00|Bs.S110,00|Bs.S150,00",
         "T2|Bs.S75,00|Bs.S25,00|Bs.S20,00|Bs.S30,00|Bs.S50,00", "", "------------------",
         "Total:|Bs.S235,00|Bs.S35,00|Bs.S60,00|Bs.S140,00|Bs.S200,00"}},
-      // A tie still to pay is no window's "POR PAGAR" here.
+      // A tie still to pay is owed, as in the day summary and the per-window report.
       {"Los Puestos",
        "PUESTO",
        "",
        "",
-       {"T1|Bs.S80,00|Bs.S0,00|Bs.S0,00|Bs.S80,00|Bs.S80,00", "T2|Bs.S15,00|Bs.S0,00|Bs.S0,00|Bs.S15,00|Bs.S15,00", "",
-        "------------------", "Total:|Bs.S95,00|Bs.S0,00|Bs.S0,00|Bs.S95,00|Bs.S95,00"}},
+       {"T1|Bs.S80,00|Bs.S0,00|Bs.S160,00|Bs.S-80,00|Bs.S80,00", "T2|Bs.S15,00|Bs.S0,00|Bs.S0,00|Bs.S15,00|Bs.S15,00",
+        "", "------------------", "Total:|Bs.S95,00|Bs.S0,00|Bs.S160,00|Bs.S-65,00|Bs.S95,00"}},
       {"a game no window sold",
        "TABLA FIJA",
        "03",

@@ -227,7 +227,8 @@ TEST_F(MonitorTest, TheDayStateAndTheRaceOnSaleReachBothPages) {
   }
   EXPECT_EQ(W<QLabel>(QStringLiteral("Label_Carrera"))->text(), QStringLiteral("3"));
   EXPECT_EQ(W<QLabel>(QStringLiteral("Label_carrera2"))->text(), QStringLiteral("3"));
-  EXPECT_EQ(W<QComboBox>(QStringLiteral("Combo_Carreras2"))->currentText(), QStringLiteral("3"));
+  // The balance's range is the supervisor's: the race on sale does not narrow it.
+  EXPECT_EQ(W<QComboBox>(QStringLiteral("Combo_Carreras2"))->currentText(), QStringLiteral("TODAS"));
 
   Sql(QStringLiteral("UPDATE configuracion SET modificar = 1"));
   form->actualizar_ventas();

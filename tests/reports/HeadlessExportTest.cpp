@@ -154,7 +154,8 @@ TEST_F(Exportacion, EachKindWritesItsLocalTableAsCsvAndThroughItsTemplateAsPdf) 
        {"eliminados", "--desde", "2026-03-12", "--hasta", "2026-03-14"},
        "rpt_bitacora",
        5,
-       {{"TICKETS ELIMINADOS"}, {"13-03-2026", "X-12", "9,50", "T2", "ANULADO", "MOTIVO 12"}}},
+       {{"TICKETS ELIMINADOS"}, {"13-03-2026", "X-12", "9,50", "$", "T2", "ANULADO", "MOTIVO 12"},
+        {"X-13", "20,00", "BS", "T1"}}},
       {"ticket search",
        {"boletos", "--fecha", "2026-03-14", "--juego", "TABLA DINAMICA", "--tipo", "POR PAGAR"},
        "rpt_jugadas",
@@ -172,6 +173,12 @@ TEST_F(Exportacion, EachKindWritesItsLocalTableAsCsvAndThroughItsTemplateAsPdf) 
     IgualALaTabla(csv, c.tabla);
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(EnUnaLinea(texto, {"CENTRO G1", "Página 1 de 1"})) << texto.toStdString();
+    // The header names the currency (the voided tickets name each one's own) and the printing.
+    const QString moneda = QStringLiteral("MONEDA: ") + (c.tabla == QStringLiteral("rpt_bitacora")
+                                                             ? QStringLiteral("LA DE CADA MONTO")
+                                                             : QStringLiteral("BS"));
+    EXPECT_TRUE(EnUnaLinea(texto, {moneda, QStringLiteral("IMPRESO: "), QStringLiteral(" POR SUP")}))
+        << texto.toStdString();
     for (const QStringList& e : c.enPdf)
       EXPECT_TRUE(EnUnaLinea(texto, e)) << e.join(QStringLiteral(" + ")).toStdString() << "\n" << texto.toStdString();
   }
@@ -193,7 +200,7 @@ TEST_F(Exportacion, TheDaySummaryExportIsTheClerksOwnFiguresAndDaySheet) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(),
             "venta,premios_pagados,por_pagar,saldo,monto_en_caja,boletos_vendidos,boletos_pagados,"
-            "boletos_por_pagar,boletos_anulados\r\n30,25,0,5,5,1,1,0,1\r\n");
+            "boletos_por_pagar,boletos_anulados,pagado_hoy,caja\r\n30,25,0,5,5,1,1,0,1,0,30\r\n");
   const QString texto = TextoPdf(pdf);
   for (const QString& linea : {QStringLiteral("TABLAS DINAMICAS ---"), QStringLiteral("CENTRO HIPICO CENTRO G1"),
                                QStringLiteral("TAQUILLA: NOMBRE T2"), QStringLiteral("FECHA: 14/03/2026"),
@@ -207,7 +214,7 @@ TEST_F(Exportacion, TheDaySummaryExportIsTheClerksOwnFiguresAndDaySheet) {
   ASSERT_EQ(Correr({"cuadre", "--usuario", "T1", "--juego", "TABLA DINAMICA", "--moneda", "2", "--carrera", "01",
                     "--csv", csv}),
             0);
-  EXPECT_EQ(LeerCsv(csv).value(1), QStringList({"7", "0", "0", "7", "7", "1", "0", "0", "0"}));
+  EXPECT_EQ(LeerCsv(csv).value(1), QStringList({"7", "0", "0", "7", "7", "1", "0", "0", "0", "0", "7"}));
 }
 
 TEST_F(Exportacion, NothingFoundWritesAHeaderOnlyCsvAndAnEmptyReport) {

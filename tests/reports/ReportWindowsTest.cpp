@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include "ClicEnLista.h"
 #include "ReportDayFixture.h"
 #include "core/Formats.h"
 #include "reports/Form_Bitacora.h"
@@ -114,12 +115,19 @@ TEST_F(VentanasReporte, SalesSummaryWindowPreparesPrintsAndReplacesItsReport) {
   EXPECT_EQ(estado->tipo_reporte, kReporteDiario);
   EXPECT_EQ(RPT_Jugadas::Abierto()->Tabla(), QStringLiteral("rpt_diario"));
   EXPECT_TRUE(RPT_Jugadas::Abierto()->TieneReporte());
+  EXPECT_EQ(RPT_Jugadas::Abierto()->Documento()->moneda, QStringLiteral("MONEDA: BS"));
   delete RPT_Jugadas::Abierto();
 
   QTest::mouseClick(W(v, QStringLiteral("Label_Moneda_1")), Qt::LeftButton);
   Clic(v, QStringLiteral("Bton_Procesar"));
   EXPECT_EQ(Grilla(v), QStringList({"13-03-2026|CENTRO G1|$70.00|$10.00|$0.00|$60.00",
                                     "14-03-2026|CENTRO G1|$7.00|$0.00|$0.00|$7.00"}));
+  // The report names the currency it was run in, whatever the labels show when it is printed.
+  QTest::mouseClick(W(v, QStringLiteral("Label_Moneda_0")), Qt::LeftButton);
+  Clic(v, QStringLiteral("boton_Impresion"));
+  ASSERT_NE(RPT_Jugadas::Abierto(), nullptr);
+  EXPECT_EQ(RPT_Jugadas::Abierto()->Documento()->moneda, QStringLiteral("MONEDA: $"));
+  delete RPT_Jugadas::Abierto();
 
   // A second run that finds nothing empties the report and hides the print button.
   Fechas(v, kHoy, kManana);
@@ -236,7 +244,9 @@ TEST_F(VentanasReporte, TheGameBoxOffersTheGamesThenTodosAndItsFocusWithdrawsThe
   EXPECT_FALSE(Imprimible(car));
   EXPECT_EQ(W<QLabel>(car, QStringLiteral("Label_Moneda_0"))->text(), QStringLiteral("VES"));
 
-  caja->setCurrentIndex(caja->findText(QStringLiteral("TABLA FIJA")));
+  // Picked with the mouse, the game stays in the box and the run is for that game alone.
+  ClicEnLista(caja, QStringLiteral("TABLA FIJA"));
+  EXPECT_EQ(caja->currentText(), QStringLiteral("TABLA FIJA"));
   Procesar(car);
   const QList<QVariantMap> filas = Local(QStringLiteral("rpt_resultadoscarreras"));
   ASSERT_EQ(filas.size(), 1);

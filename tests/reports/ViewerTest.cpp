@@ -19,7 +19,7 @@ const QStringList kColumnasJugadas{"numero", "boleto", "carrera", "caballo", "ta
                                    "ch",     "grupo",  "cobrado", "estatus", "fecha",  "juego"};
 const QStringList kColumnasBitacora{"numero",       "carrera",     "caballo", "taquilla", "grupo",   "hora",
                                     "fecha",        "nu_boleto",   "cobrado", "motivo",   "usuario", "tipo_motivo",
-                                    "fecha_inicio", "fecha_final", "estatus", "monto",    "tablas"};
+                                    "fecha_inicio", "fecha_final", "estatus", "monto",    "tablas",  "moneda"};
 
 QList<QVariantList> Jugadas() {
   return {{31, "4-0031-X1", 1, 3, 2, 1234.5, "T1", "G1", 0, 0, "2026-03-14", "TABLA DINAMICAS"},
@@ -29,9 +29,9 @@ QList<QVariantList> Jugadas() {
 
 QList<QVariantList> Bitacora() {
   return {{12, 1, 4, "T1", "G1", "10:15:00", QDate(2026, 3, 13), "4-0012-AA", 0, "ERROR DEL CLIENTE", "sup1", "CLIENTE",
-           "13-03-2026", "14-03-2026", 5, 150.75, 3},
+           "13-03-2026", "14-03-2026", 5, 150.75, 3, "BS"},
           {15, 2, 2, "T2", "G1", "11:00:00", QDate(2026, 3, 14), "2-0015-BB", 0, "IMPRESORA SIN PAPEL", "sup1",
-           "TECNICO", "13-03-2026", "14-03-2026", 5, 49.25, 1}};
+           "TECNICO", "13-03-2026", "14-03-2026", 5, 49.25, 1, "$"}};
 }
 
 struct Caso {
@@ -75,12 +75,12 @@ QList<Caso> Casos() {
        Bitacora(),
        {{"TICKETS ELIMINADOS"},
         {"Desde: 13-03-2026", "Hasta: 14-03-2026"},
-        {"13-03-2026", "10:15:00", "4-0012-AA", "150,75", "T1", "ANULADO", "sup1", "CLIENTE", "ERROR DEL CLIENTE"},
-        {"14-03-2026", "11:00:00", "2-0015-BB", "49,25", "T2", "ANULADO", "sup1", "TECNICO", "IMPRESORA SIN PAPEL"},
-        // Its entries may be of either currency: the amounts have no total.
+        {"13-03-2026", "10:15:00", "4-0012-AA", "150,75", "BS", "T1", "ANULADO", "sup1", "CLIENTE", "ERROR DEL CLIENTE"},
+        {"14-03-2026", "11:00:00", "2-0015-BB", "49,25", "$", "T2", "ANULADO", "sup1", "TECNICO", "IMPRESORA SIN PAPEL"},
+        // Its entries may be of either currency: each amount names its own, and they have no total.
         {"TOTAL GENERAL (2 tickets)", "4"}},
-       {"13-03-2026|10:15:00|4-0012-AA|12|1|4|3|150.75|T1|ANULADO|sup1|CLIENTE|ERROR DEL CLIENTE",
-        "14-03-2026|11:00:00|2-0015-BB|15|2|2|1|49.25|T2|ANULADO|sup1|TECNICO|IMPRESORA SIN PAPEL",
+       {"13-03-2026|10:15:00|4-0012-AA|12|1|4|3|150.75|BS|T1|ANULADO|sup1|CLIENTE|ERROR DEL CLIENTE",
+        "14-03-2026|11:00:00|2-0015-BB|15|2|2|1|49.25|$|T2|ANULADO|sup1|TECNICO|IMPRESORA SIN PAPEL",
         "TOTAL GENERAL (2 tickets)||||||4"}},
       {"per window",
        kReporteResultadosTaq,
@@ -158,10 +158,15 @@ class ViewerTest : public LocalReportTest {
 }  // namespace
 
 TEST_F(ViewerTest, EachKindPrintsEveryRowAndTotalOfItsTableToPdfAndXlsx) {
+  estado->sesion.usuario = QStringLiteral("sup1");
   for (const Caso& c : Casos()) {
     SCOPED_TRACE(c.nombre);
     Llenar(c.tabla, c.columnas, c.filas);
-    RPT_Jugadas* visor = MostrarReporte(*estado, c.tipo, c.tabla);
+    // The voided tickets are of both currencies; every other report is of the one it was run in.
+    const bool mezcla = c.tabla == QStringLiteral("rpt_bitacora");
+    const QString moneda = mezcla ? QStringLiteral("MONEDA: LA DE CADA MONTO") : QStringLiteral("MONEDA: BS");
+    const QString impreso = QStringLiteral("IMPRESO: 14-03-2026 18:00:00 POR sup1");
+    RPT_Jugadas* visor = MostrarReporte(*estado, c.tipo, c.tabla, mezcla ? QString() : QStringLiteral("BS"));
     ASSERT_TRUE(visor->TieneReporte()) << prompter.Textos().join(u'\n').toStdString();
     EXPECT_EQ(estado->tipo_reporte, c.tipo);
     EXPECT_TRUE(visor->isVisible());
@@ -170,6 +175,7 @@ TEST_F(ViewerTest, EachKindPrintsEveryRowAndTotalOfItsTableToPdfAndXlsx) {
     const QString pdf = Archivo(QString::fromLatin1(c.nombre) + QStringLiteral(".pdf"));
     ASSERT_TRUE(visor->ExportarPdf(pdf));
     const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(EnUnaLinea(texto, {moneda, impreso})) << texto.toStdString();
     for (const QStringList& e : c.enPdf)
       EXPECT_TRUE(EnUnaLinea(texto, e)) << e.join(QStringLiteral(" + ")).toStdString() << "\n" << texto.toStdString();
 
@@ -177,54 +183,91 @@ TEST_F(ViewerTest, EachKindPrintsEveryRowAndTotalOfItsTableToPdfAndXlsx) {
     ASSERT_TRUE(visor->ExportarXlsx(xlsx));
     const QStringList filas = FilasXlsx(LeerXlsx(xlsx));
     EXPECT_EQ(filas.value(0), QStringLiteral("HIPODROMO LA RINCONADA"));
+    EXPECT_TRUE(filas.contains(moneda) && filas.contains(impreso)) << filas.join(u'\n').toStdString();
     for (const QString& e : c.enXlsx)
       EXPECT_TRUE(filas.contains(e)) << e.toStdString() << "\n" << filas.join(u'\n').toStdString();
     Cerrar();
   }
 }
 
+TEST_F(ViewerTest, AVoidReasonLongerThanItsColumnIsPrintedWholeOverTheLinesBelowItsRow) {
+  const QString motivo = QStringLiteral(
+      "EL CLIENTE PIDIO EL CABALLO 4 Y LA TAQUILLA MARCO EL 7; SE ANULA A SU PEDIDO Y SE VENDE DE NUEVO CON EL "
+      "NUMERO CORRECTO, AUTORIZADO POR EL SUPERVISOR DE TURNO TRAS VERIFICAR LA CAMARA");
+  QList<QVariantList> filas = Bitacora();
+  filas[0][9] = motivo;
+  Llenar(QStringLiteral("rpt_bitacora"), kColumnasBitacora, filas);
+  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"), QString());
+  ASSERT_TRUE(visor->TieneReporte());
+  const QString pdf = Archivo(QStringLiteral("motivo.pdf"));
+  ASSERT_TRUE(visor->ExportarPdf(pdf));
+  const QString texto = TextoPdf(pdf);
+  EXPECT_FALSE(texto.contains(u'…')) << texto.toStdString();
+  // The reason's column, read line after line from its row down, is the reason word for word;
+  // the other row keeps its own line.
+  const QStringList lineas = texto.split(u'\n');
+  qsizetype fila = -1;
+  for (qsizetype i = 0; i < lineas.size() && fila < 0; ++i)
+    if (lineas[i].contains(QStringLiteral("4-0012-AA"))) fila = i;
+  ASSERT_GE(fila, 0) << texto.toStdString();
+  const qsizetype columna = lineas[fila].indexOf(QStringLiteral("EL CLIENTE"));
+  ASSERT_GT(columna, 0) << texto.toStdString();
+  QStringList partes;
+  for (qsizetype i = fila; i < lineas.size() && lineas[i].size() > columna && !lineas[i].contains(QStringLiteral("TOTAL"));
+       ++i)
+    partes << lineas[i].mid(columna).trimmed();
+  EXPECT_GT(partes.size(), 2);
+  EXPECT_EQ(partes.join(u' ').simplified(), motivo) << texto.toStdString();
+  EXPECT_TRUE(EnUnaLinea(texto, {"2-0015-BB", "49,25", "$", "IMPRESORA SIN PAPEL"})) << texto.toStdString();
+}
+
 TEST_F(ViewerTest, KindTwoShowsTheTableTheCallerJustFilledNeverStaleRowsOfTheOther) {
   Llenar(QStringLiteral("rpt_bitacora"), kColumnasBitacora, Bitacora());
   Llenar(QStringLiteral("rpt_jugadas"), kColumnasJugadas, Jugadas());
 
-  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"));
+  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), QString());
   ASSERT_TRUE(visor->TieneReporte());
   EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("BITACORA DE TICKETS"));
   EXPECT_EQ(Detalles(*visor->Documento(), 0), QStringList({"4-0032-X2", "4-0031-X1", "4-0035-X3"}));
   Cerrar();
 
-  visor = MostrarReporte(*estado, kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"));
+  visor = MostrarReporte(*estado, kReporteBitacoraTickets, QStringLiteral("rpt_bitacora"), QString());
   ASSERT_TRUE(visor->TieneReporte());
   EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("TICKETS ELIMINADOS"));
   EXPECT_EQ(Detalles(*visor->Documento(), 2), QStringList({"2-0015-BB", "4-0012-AA"}));
 }
 
-TEST_F(ViewerTest, AnOpenViewerComesToTheFrontWithTheReportItAlreadyShows) {
+TEST_F(ViewerTest, AnOpenViewerComesToTheFrontWithTheReportJustPreparedAndNamesIt) {
   const Caso porVentana = Casos()[2], porCarrera = Casos()[3];
   Llenar(porVentana.tabla, porVentana.columnas, porVentana.filas);
-  RPT_Jugadas* visor = MostrarReporte(*estado, porVentana.tipo, porVentana.tabla);
+  RPT_Jugadas* visor = MostrarReporte(*estado, porVentana.tipo, porVentana.tabla, QString());
   ASSERT_TRUE(visor->TieneReporte());
+  EXPECT_TRUE(visor->windowTitle().endsWith(QStringLiteral(" - CUADRE POR TAQUILLA"))) << visor->windowTitle().toStdString();
 
-  // Another report is prepared while the viewer is open: the viewer keeps the first one.
+  // Another report is prepared while the viewer is open: the same window now shows it and
+  // its title says so, so the supervisor never reads the old figures under the new request.
   Llenar(porCarrera.tabla, porCarrera.columnas, porCarrera.filas);
-  EXPECT_EQ(MostrarReporte(*estado, porCarrera.tipo, porCarrera.tabla), visor);
+  EXPECT_EQ(MostrarReporte(*estado, porCarrera.tipo, porCarrera.tabla, QString()), visor);
   EXPECT_EQ(estado->tipo_reporte, kReporteResultadosCarreras);
-  EXPECT_EQ(visor->Tipo(), kReporteResultadosTaq);
-  EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("CUADRE POR TAQUILLA"));
+  EXPECT_EQ(visor->Tipo(), kReporteResultadosCarreras);
+  EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("RESULTADOS POR CARRERA"));
+  EXPECT_TRUE(visor->windowTitle().endsWith(QStringLiteral(" - RESULTADOS POR CARRERA")))
+      << visor->windowTitle().toStdString();
 
   // Closed and shown again, it loads the kind now set.
   visor->close();
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(RPT_Jugadas::Abierto(), nullptr);
-  visor = MostrarReporte(*estado, porCarrera.tipo, porCarrera.tabla);
-  EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("RESULTADOS POR CARRERA"));
+  Llenar(porVentana.tabla, porVentana.columnas, porVentana.filas);
+  visor = MostrarReporte(*estado, porVentana.tipo, porVentana.tabla, QString());
+  EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("CUADRE POR TAQUILLA"));
 }
 
 TEST_F(ViewerTest, MissingTemplateShowsItsMessageAndLeavesTheWindowOpenAndEmpty) {
   estado->instalacion.carpetaPlantillas = dir.path();
   Llenar(QStringLiteral("rpt_diario"), {"ch", "venta"}, {{"CENTRO G1", 10}});
-  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteDiario, QStringLiteral("rpt_diario"));
+  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteDiario, QStringLiteral("rpt_diario"), QString());
   ASSERT_EQ(prompter.cajas.size(), 1);
   EXPECT_EQ(prompter.cajas[0].texto,
             QStringLiteral("El archivo de reporte no se encuentra, restáurelo de los discos de instalación"));
@@ -267,7 +310,7 @@ TEST_F(ViewerTest, ADamagedTemplateOrLayoutIsReportedWithItsReasonAndNothingShow
     SCOPED_TRACE(c.que);
     plantilla(c.json);
     prompter.Limpiar();
-    RPT_Jugadas* visor = MostrarReporte(*estado, kReporteResultadosTaq, QString());
+    RPT_Jugadas* visor = MostrarReporte(*estado, kReporteResultadosTaq, QString(), QString());
     ASSERT_EQ(prompter.cajas.size(), 1);
     EXPECT_TRUE(prompter.cajas[0].texto.contains(QString::fromUtf8(c.motivo))) << prompter.cajas[0].texto.toStdString();
     EXPECT_EQ(prompter.cajas[0].icono, Icono::Error);
@@ -287,7 +330,7 @@ TEST_F(ViewerTest, TheViewerGivesItsTwoNamedParametersTheirValuesAndLeavesOthers
               "reportes": [{"tabla": "rpt_diario", "titulo": "[{Parametro1}] [{Parametro2}] [{Casa}] [{Parametro3}]",
                             "columnas": [{"campo": "ch", "titulo": "CH"}]}]})");
   f.close();
-  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteDiario, QString());
+  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteDiario, QString(), QString());
   ASSERT_TRUE(visor->TieneReporte());
   EXPECT_EQ(visor->Documento()->titulo, QStringLiteral("[] [0] [queda] [{Parametro3}]"));
 }
@@ -308,7 +351,7 @@ TEST_F(ViewerTest, ALongReportPagesWithItsHeaderOnEveryPageAndEachRowOnce) {
                           "2026-03-14",
                           "TABLA FIJA"};
   Llenar(QStringLiteral("rpt_jugadas"), kColumnasJugadas, filas);
-  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"));
+  RPT_Jugadas* visor = MostrarReporte(*estado, kReporteBitacoraTickets, QStringLiteral("rpt_jugadas"), QString());
   ASSERT_TRUE(visor->TieneReporte());
   const int paginas = visor->Paginas();
   ASSERT_GE(paginas, 3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportDayFixture.h"
+#include "core/Tablas.h"
 #include "reports/VoidedTickets.h"
 
 using namespace velmora;
@@ -25,7 +26,7 @@ TEST_F(DiaReportes, VoidLogListsTheGroupsEntriesOfEveryStateNewestFirst) {
 }
 
 TEST_F(DiaReportes, VoidLogRowsKeepTheEntryAndTheRange) {
-  ReemplazarFilas(DbLocal(), FilasRptBitacora(LeerBitacora(Db(), kAyer, kHoy, "G1"), kAyer, kHoy));
+  ReemplazarFilas(DbLocal(), FilasRptBitacora(LeerBitacora(Db(), kAyer, kHoy, "G1"), kAyer, kHoy, LeerMonedas(Db())));
   const QList<QVariantMap> filas = Local(QStringLiteral("rpt_bitacora"));
   ASSERT_EQ(filas.size(), 4);
   const QVariantMap& doce = filas[3];
@@ -44,4 +45,7 @@ TEST_F(DiaReportes, VoidLogRowsKeepTheEntryAndTheRange) {
   EXPECT_EQ(doce["fecha_final"], "14-03-2026");
   EXPECT_EQ(doce["juego"], "");
   EXPECT_EQ(filas[2]["estatus"].toInt(), 0);
+  // The log mixes the currencies: each entry names its own.
+  EXPECT_EQ(doce["moneda"], "$");
+  EXPECT_EQ(filas[2]["moneda"], "BS");
 }
