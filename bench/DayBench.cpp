@@ -677,7 +677,7 @@ void CorrerSupervisor(Comun& c, int indice, std::latch& salida, ResultadoConsola
       try {
         const auto t0 = Tiempo::now();
         const Configuracion k = central.CargarConfiguracion();
-        CalcularCuadreCaja(central.Db(), {k.fecha, grupo, kTodas, kTodas, juego, moneda});
+        CalcularCuadreCaja(central.Db(), {k.fecha, grupo, kTodas, kTodas, juego, moneda, false, k.fecha});
         out.msCuadre.push_back(Ms(t0, Tiempo::now()));
       } catch (const ErrorBD&) {
         ++out.fallas;
