@@ -7,7 +7,7 @@
 #include "core/Formats.h"
 #include "core/PuestosTextos.h"
 #include "core/Sql.h"
-#include "management/ConsoleCriteria.h"
+#include "reports/ReportCriteria.h"
 #include "sales/TableSale.h"
 
 namespace velmora {

@@ -16,14 +16,14 @@
 #include <functional>
 
 #include "HostileCorpus.h"
+#include "app/HeadlessExport.h"
 #include "core/Codes.h"
 #include "core/Formats.h"
+#include "counter/Form_Venta_TD.h"
 #include "management/GerenciaFixture.h"
 #include "reports/Form_RPT_CuadreTaqTF.h"
 #include "reports/Form_RPT_ResultadosCarreras.h"
 #include "reports/Form_RPT_Ventas.h"
-#include "reports/HeadlessExport.h"
-#include "sales/Form_Venta_TD.h"
 #include "session/Login.h"
 #include "session/SesionFixture.h"
 
