@@ -32,6 +32,7 @@
 #include "sales/TableSale.h"
 #include "sales/TicketDocuments.h"
 #include "sales/TicketPrinting.h"
+#include "session/AccountCheck.h"
 #include "session/AppState.h"
 #include "settlement/Frame_CobroBoleto.h"
 
