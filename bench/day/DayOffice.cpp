@@ -12,11 +12,10 @@
 #include "support/WindowThreads.h"
 
 namespace velmora::bench {
-namespace {
 
-// The office writes the quota rows first (what a cluster needs); without them, on one server,
-// only the sale's locking reads keep it ordered against the sales.
 bool gOficinaConCupos = true;
+
+namespace {
 
 // The office's transactions each begin with the rows of every quota of the horses they change
 // (what each sale of them writes first), so that on a cluster they conflict at certification

@@ -18,4 +18,8 @@ struct ResultadoAdministracion {
 // Every step is retried until the server takes it, so a killed server only delays the day.
 void CorrerAdministracion(Comun& c, const Parametros& par, std::latch& salida, ResultadoAdministracion& out);
 
+// The office writes the quota rows first (what a cluster needs); without them, on one server,
+// only the sale's locking reads keep it ordered against the sales.
+extern bool gOficinaConCupos;
+
 }  // namespace velmora::bench

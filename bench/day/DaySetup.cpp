@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Esquema.h"
 #include "core/Sql.h"
 #include "support/Archive.h"
 #include "support/WindowThreads.h"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/Codes.h"
+#include "core/Esquema.h"
 #include "core/Sql.h"
 #include "support/Archive.h"
 
