@@ -8,7 +8,9 @@
 #include <QTextStream>
 #include <memory>
 
+#include "app/HeadlessExport.h"
 #include "app/OrdenBaseDatos.h"
+#include "app/frmLogin.h"
 #include "core/ClaveConsola.h"
 #include "core/Codes.h"
 #include "core/Diario.h"
@@ -16,10 +18,8 @@
 #include "core/LocalDb.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
-#include "reports/HeadlessExport.h"
 #include "session/AppState.h"
 #include "session/PrompterDialogos.h"
-#include "session/frmLogin.h"
 #include "session/frmSplash.h"
 
 namespace {

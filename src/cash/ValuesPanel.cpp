@@ -4,7 +4,7 @@
 #include "core/Formats.h"
 #include "core/PuestosTextos.h"
 #include "core/Sql.h"
-#include "sales/TableSale.h"
+#include "domain/HorseColumns.h"
 
 namespace velmora {
 namespace {

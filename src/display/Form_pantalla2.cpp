@@ -15,7 +15,7 @@
 #include "core/Sql.h"
 #include "core/Tablas.h"
 #include "display/FuenteAzar.h"
-#include "sales/SalesWindowRules.h"
+#include "session/AccountCheck.h"
 #include "session/AppState.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 
 #include "core/Formats.h"
 #include "core/Sql.h"
-#include "management/ConsoleCriteria.h"
+#include "reports/ReportCriteria.h"
 
 namespace velmora {
 

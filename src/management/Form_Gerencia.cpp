@@ -13,10 +13,10 @@
 #include "core/Codes.h"
 #include "core/Sql.h"
 #include "core/Tablas.h"
-#include "management/ConsoleWidgets.h"
 #include "management/PaginaBoletos.h"
 #include "management/PaginaCuadreCaja.h"
 #include "management/PaginaVenta.h"
+#include "reports/CriteriaWidgets.h"
 #include "session/AppState.h"
 
 namespace velmora {

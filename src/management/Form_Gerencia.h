@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "core/GuardiaVentana.h"
-#include "management/ConsoleCriteria.h"
+#include "reports/ReportCriteria.h"
 
 class QFrame;
 class QLabel;

@@ -14,8 +14,8 @@
 #include "core/Sql.h"
 #include "management/CashBalance.h"
 #include "reports/RPT_Jugadas.h"
+#include "reports/ReportCriteria.h"
 #include "reports/ReportTemplate.h"
-#include "management/ConsoleCriteria.h"
 #include "session/AppState.h"
 
 namespace velmora {

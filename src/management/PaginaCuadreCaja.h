@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "management/CashBalance.h"
-#include "management/ConsoleWidgets.h"
+#include "reports/CriteriaWidgets.h"
 
 class QComboBox;
 class QLabel;

@@ -14,8 +14,8 @@
 #include "core/Codes.h"
 #include "core/GuardiaVentana.h"
 #include "core/Sql.h"
-#include "management/ConsoleCriteria.h"
 #include "management/RaceMonitor.h"
+#include "reports/ReportCriteria.h"
 #include "session/AppState.h"
 
 namespace velmora {

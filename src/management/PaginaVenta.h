@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "management/ConsoleWidgets.h"
+#include "reports/CriteriaWidgets.h"
 
 class QComboBox;
 class QFrame;

@@ -7,8 +7,8 @@
 #include "core/Formats.h"
 #include "core/PuestosTextos.h"
 #include "core/Sql.h"
-#include "management/ConsoleCriteria.h"
-#include "sales/TableSale.h"
+#include "domain/HorseColumns.h"
+#include "reports/ReportCriteria.h"
 
 namespace velmora {
 namespace {

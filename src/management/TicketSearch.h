@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/Prompter.h"
-#include "management/ConsoleCriteria.h"
+#include "reports/ReportCriteria.h"
 #include "reports/ReportPreparation.h"
 
 namespace velmora {

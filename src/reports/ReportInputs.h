@@ -9,7 +9,7 @@
 
 #include "core/Prompter.h"
 #include "domain/Cifras.h"
-#include "management/ConsoleCriteria.h"
+#include "reports/ReportCriteria.h"
 
 namespace velmora {
 

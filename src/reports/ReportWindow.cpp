@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 
 #include "core/Centering.h"
-#include "core/LocalDb.h"
-#include "core/Prompter.h"
 #include "core/Codes.h"
 #include "core/Formats.h"
+#include "core/LocalDb.h"
+#include "core/Prompter.h"
 #include "core/Sql.h"
 #include "core/Tablas.h"
-#include "management/ConsoleWidgets.h"
+#include "reports/CriteriaWidgets.h"
 #include "session/AppState.h"
 
 namespace velmora {

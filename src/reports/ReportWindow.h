@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "core/GuardiaVentana.h"
+#include "reports/ReportCriteria.h"
 #include "reports/ReportPreparation.h"
-#include "management/ConsoleCriteria.h"
 
 class QComboBox;
 class QDateEdit;

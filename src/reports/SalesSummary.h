@@ -7,7 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "management/ConsoleCriteria.h"
+#include "reports/ReportCriteria.h"
 #include "reports/ReportPreparation.h"
 
 namespace velmora {

@@ -2,7 +2,6 @@
 
 #include "core/Codes.h"
 #include "core/Configuracion.h"
-#include "core/Tablas.h"
 #include "session/Sesion.h"
 
 namespace velmora {
@@ -55,12 +54,6 @@ TeclaCaballo EnterEnCaballo(double v, int cabMax) {
 
 Mensaje MensajeCaballoInvalido() {
   return {QStringLiteral("EL NUMERO DE CABALLO NO ES VALIDO"), QStringLiteral("VALIDACION DE DATOS"), Icono::Error};
-}
-
-std::optional<Mensaje> RevisarCuenta(const QSqlDatabase& db, const QString& usuario) {
-  if (EstatusUsuario(db, usuario) != kCuentaBaja) return std::nullopt;
-  return Mensaje{QStringLiteral("Su Sistema se encuentra Suspendido, Comuniquese con el Administrador"),
-                 QStringLiteral("Control Manager"), Icono::Error};
 }
 
 }  // namespace velmora

@@ -1,9 +1,8 @@
 #pragma once
 // The rules around a sale in the ticket window: which games the group may sell and how each
-// is presented, what the race-state poll shows, the horse-box Enter rule and the account
-// check. The window only applies what these return.
+// is presented, what the race-state poll shows and the horse-box Enter rule. The window only
+// applies what these return.
 #include <QColor>
-#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 
@@ -47,9 +46,5 @@ enum class TeclaCaballo { Avanzar, Invalido, Nada };
 // Enter in a race or horse box holding the value v.
 TeclaCaballo EnterEnCaballo(double v, int cabMax);
 Mensaje MensajeCaballoInvalido();
-
-// The periodic account check: the message that ends the program for a suspended account.
-// Throws ErrorBD.
-std::optional<Mensaje> RevisarCuenta(const QSqlDatabase& db, const QString& usuario);
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/Configuracion.h"
+#include "domain/HorseColumns.h"
 #include "sales/SaleTypes.h"
 #include "sales/TicketIssue.h"
 
@@ -26,12 +27,6 @@ struct EntradaTabla {
   int moneda = 1;   // moneda_activa
   QString etiquetaMoneda;
 };
-
-// The horse columns of one game and currency.
-struct ColumnasCaballo {
-  QString retirado, limite, estado, estadoRecheck, valor;
-};
-ColumnasCaballo ColumnasDe(int juego, int moneda);
 
 // A play that passed every check, waiting for the clerk's answer.
 struct PropuestaTabla {

@@ -1,12 +1,13 @@
 #pragma once
-// Writing a sold ticket: the row, its code (game digit + MMDD + serial) and its three check
-// keys. The ticket check recomputes the keys from the stored row, so they must agree.
+// Writing a sold ticket: the row, completed with its code and its three check keys in the same
+// transaction, under the turn of its quota; the reads a sale decides on.
 #include <QDate>
 #include <QSqlDatabase>
 
 #include <variant>
 
 #include "core/Configuracion.h"
+#include "domain/TicketCode.h"
 #include "sales/SaleTypes.h"
 #include <QString>
 #include <QTime>
@@ -32,15 +33,6 @@ struct Jugada {
   int juego = 0;
   int moneda = 1;
 };
-
-struct Llaves {
-  QString llave1, llave2, llave3;
-};
-
-// "4"/"2"/"3" + MM + DD of the race day + serial.
-QString CodigoBoleto(int juego, const QDate& fecha, qulonglong numero);
-// llave1..3: the code enciphered under horse / amount text / race, each + group + code.
-Llaves CalcularLlaves(const QString& nuBoleto, int caballo, double monto, int carrera, const QString& grupo);
 
 struct BoletoGuardado {
   qulonglong numero = 0;

@@ -5,7 +5,7 @@
 #include "core/Codes.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
-#include "sales/TicketIssue.h"
+#include "domain/TicketCode.h"
 #include "session/Sesion.h"
 
 namespace velmora {

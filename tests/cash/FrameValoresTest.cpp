@@ -14,7 +14,7 @@
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/Reloj.h"
-#include "sales/Form_Venta_TD.h"
+#include "counter/Form_Venta_TD.h"
 #include "session/AppState.h"
 
 using namespace velmora;

@@ -21,9 +21,9 @@
 
 #include "DiscoLleno.h"
 #include "ReportDayFixture.h"
+#include "app/HeadlessExport.h"
 #include "core/InstallSettings.h"
 #include "reports/CsvExport.h"
-#include "reports/HeadlessExport.h"
 #include "reports/ReportPreparation.h"
 
 using namespace velmora;

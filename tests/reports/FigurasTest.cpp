@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 
 #include "ReportDayFixture.h"
+#include "app/HeadlessExport.h"
 #include "core/Formats.h"
 #include "management/Form_Gerencia.h"
-#include "reports/HeadlessExport.h"
 
 using namespace velmora;
 using namespace velmora::test;

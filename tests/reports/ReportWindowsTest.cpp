@@ -9,6 +9,7 @@
 
 #include "ClicEnLista.h"
 #include "ReportDayFixture.h"
+#include "app/Form_MenuPrincipal.h"
 #include "core/Formats.h"
 #include "reports/Form_Bitacora.h"
 #include "reports/Form_RPT_CuadreTaqTF.h"
@@ -17,7 +18,6 @@
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreparation.h"
 #include "reports/ReportTemplate.h"
-#include "session/Form_MenuPrincipal.h"
 
 using namespace velmora;
 using namespace velmora::test;

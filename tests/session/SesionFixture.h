@@ -10,11 +10,11 @@
 
 #include "DbFixture.h"
 #include "ScriptedPrompter.h"
+#include "app/Form_MenuPrincipal.h"
+#include "app/frmLogin.h"
 #include "core/Configuracion.h"
 #include "core/LocalDb.h"
 #include "session/AppState.h"
-#include "session/Form_MenuPrincipal.h"
-#include "session/frmLogin.h"
 
 namespace velmora::test {
 

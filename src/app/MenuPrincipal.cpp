@@ -1,4 +1,4 @@
-#include "session/MenuPrincipal.h"
+#include "app/MenuPrincipal.h"
 
 #include "core/Codes.h"
 

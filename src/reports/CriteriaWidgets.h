@@ -1,6 +1,7 @@
 #pragma once
-// Small pieces the console's pages share: named controls, background colours, the day-state
-// labels and the combo boxes whose lists are rebuilt each time they get the focus.
+// Small pieces the report windows and the console's pages share: named controls, background
+// colours, the day-state labels and the combo boxes whose lists are rebuilt each time they get
+// the focus.
 #include <QColor>
 #include <QComboBox>
 #include <QObject>

@@ -10,11 +10,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "SesionFixture.h"
 #include "core/Codes.h"
 #include "core/Sql.h"
+#include "counter/Form_Venta_TD.h"
 #include "printing/Form_ConfImpresion.h"
-#include "sales/Form_Venta_TD.h"
+#include "session/SesionFixture.h"
 
 using namespace velmora;
 using namespace velmora::test;

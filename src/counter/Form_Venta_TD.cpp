@@ -1,4 +1,4 @@
-#include "sales/Form_Venta_TD.h"
+#include "counter/Form_Venta_TD.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,9 +18,9 @@
 #include "cash/Frame5.h"
 #include "cash/Frame_CuadreFinal.h"
 #include "cash/Frame_Valores.h"
-#include "core/Controles.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
+#include "core/Controles.h"
 #include "core/Filters.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
@@ -32,6 +32,7 @@
 #include "sales/TableSale.h"
 #include "sales/TicketDocuments.h"
 #include "sales/TicketPrinting.h"
+#include "session/AccountCheck.h"
 #include "session/AppState.h"
 #include "settlement/Frame_CobroBoleto.h"
 

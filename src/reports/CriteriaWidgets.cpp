@@ -1,4 +1,4 @@
-#include "management/ConsoleWidgets.h"
+#include "reports/CriteriaWidgets.h"
 
 #include <QEvent>
 #include <QFocusEvent>

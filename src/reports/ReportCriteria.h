@@ -1,6 +1,7 @@
 #pragma once
-// What the management console's pages share: the game looked up by its name, the texts of the
-// race and horse boxes turned into values, the race range, the box lists and the messages.
+// The criteria a report or a page of the management console is run with: the game looked up by
+// its name, the texts of the race and horse boxes turned into values, the race range, the box
+// lists and the messages.
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>

@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "SalesFixture.h"
 #include "LecturaCodigo.h"
+#include "SalesFixture.h"
 #include "ScriptedPrompter.h"
 #include "core/Sql.h"
-#include "sales/Form_Venta_TD.h"
+#include "counter/Form_Venta_TD.h"
 #include "session/AppState.h"
 #include "session/Cifrado.h"
 

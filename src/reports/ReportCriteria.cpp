@@ -1,4 +1,4 @@
-#include "management/ConsoleCriteria.h"
+#include "reports/ReportCriteria.h"
 
 #include "core/Codes.h"
 #include "core/Tablas.h"

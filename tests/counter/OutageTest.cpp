@@ -12,10 +12,10 @@
 #include "ProxyTcp.h"
 #include "SalesFixture.h"
 #include "ScriptedPrompter.h"
+#include "app/Form_MenuPrincipal.h"
 #include "core/Sql.h"
-#include "sales/Form_Venta_TD.h"
+#include "counter/Form_Venta_TD.h"
 #include "session/AppState.h"
-#include "session/Form_MenuPrincipal.h"
 
 using namespace velmora;
 using namespace velmora::test;

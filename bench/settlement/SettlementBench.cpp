@@ -36,7 +36,6 @@
 #include <cstdio>
 #include <latch>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "core/Codes.h"
@@ -48,8 +47,12 @@
 #include "session/Sesion.h"
 #include "settlement/TicketCheck.h"
 #include "settlement/TicketPayment.h"
+#include "support/Archive.h"
+#include "support/ServerOptions.h"
+#include "support/WindowThreads.h"
 
 using namespace velmora;
+using namespace velmora::bench;
 
 namespace {
 
@@ -69,22 +72,11 @@ QPair<QString, int> NodoDe(const Servidor& s, const QString& nombre) {
   return {nodo.section(u':', 0, 0), nodo.section(u':', 1, 1).toInt()};
 }
 
-constexpr int kLote = 1000000;       // archive rows per INSERT ... SELECT
-constexpr int kDiasArchivo = 60;     // the archive spans the 60 days before today
 constexpr int kBoletosDelDia = 20000;
 const QString kClerk = QStringLiteral("taq01");
 const QString kGrupo = QStringLiteral("G1");
 
-double Percentil(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t rango = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
-  return v[std::clamp<size_t>(rango, 1, v.size()) - 1];
-}
 
-double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 // What the server ran for this session: executions of prepared statements, BEGIN and COMMIT.
 long long SentenciasServidor(const QSqlDatabase& db) {
@@ -97,35 +89,7 @@ long long SentenciasServidor(const QSqlDatabase& db) {
   return n;
 }
 
-// The code the archive fill gives row `seq` (game digit, MMDD of its day, the sequence number).
-int JuegoDe(qint64 seq) { return 1 + static_cast<int>(seq % 3); }
-QDate DiaDe(qint64 seq, const QDate& hoy) { return hoy.addDays(-(1 + seq % kDiasArchivo)); }
-QString CodigoArchivado(qint64 seq, const QDate& hoy) {
-  return DigitoJuego(JuegoDe(seq)) + DiaDe(seq, hoy).toString(QStringLiteral("MMdd")) + QString::number(seq);
-}
 
-// The archive rows [desde, hasta]: every game and currency, 40 windows of 9 groups, states of
-// a processed day (no prize, winners, refunds, paid). Codes follow CodigoArchivado.
-void LlenarArchivo(const QSqlDatabase& db, qint64 desde, qint64 hasta, const QDate& hoy, const QString& taquilla,
-                   const QString& estados) {
-  EjecutarSql(db,
-              QStringLiteral(
-                  "INSERT INTO ventas (carrera, caballo, monto, tablas, taquilla, grupo, hora, fecha, estatus, "
-                  "nu_boleto, cobrado, id_juego, id_moneda, ch) "
-                  "SELECT 1 + seq % 12, 1 + seq % 14, 10 * (1 + seq % 5), IF(seq % 3 = 2, 0, 1 + seq % 5), %3, "
-                  "%4, '12:00:00', DATE_SUB(?, INTERVAL 1 + seq % %5 DAY), %6, "
-                  "CONCAT(ELT(1 + seq % 3, '4', '2', '3'), DATE_FORMAT(DATE_SUB(?, INTERVAL 1 + seq % %5 DAY), "
-                  "'%m%d'), seq), 20 * (1 + seq % 5), 1 + seq % 3, 1 + (seq DIV 3) % 2, 'CENTRO' "
-                  "FROM seq_%1_to_%2")
-                  .arg(desde)
-                  .arg(hasta)
-                  .arg(taquilla.isEmpty() ? QStringLiteral("CONCAT('taq', LPAD(2 + seq % 40, 2, '0'))")
-                                          : QStringLiteral("'%1'").arg(taquilla))
-                  .arg(taquilla.isEmpty() ? QStringLiteral("CONCAT('G', 1 + seq % 9)") : QStringLiteral("'%1'").arg(kGrupo))
-                  .arg(kDiasArchivo)
-                  .arg(estados),
-              {hoy, hoy});
-}
 
 struct Dia {
   QDate hoy;
@@ -138,10 +102,7 @@ Dia CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esqu
   Dia d;
   d.hoy = QDate::currentDate();
   d.archivo = archivo;
-  EjecutarSql(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base));
-  EjecutarSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(base));
-  EjecutarSql(admin, QStringLiteral("USE `%1`").arg(base));
-  EjecutarScript(admin, esquema);
+  CrearBase(admin, base, esquema);
   ActualizarEsquema(admin);
   // Tickets stay payable over the whole archive; the keys of today's tickets are verified.
   EjecutarSql(admin, QStringLiteral("INSERT INTO configuracion (fecha, carrera, modificar, cab_max, dias, cobroespecial, "
@@ -152,11 +113,12 @@ Dia CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esqu
     EjecutarSql(admin, QStringLiteral("INSERT INTO grupos (grupo, ch, ticket_cobro) VALUES (?, ?, 1)"),
                 {QStringLiteral("G%1").arg(g), QStringLiteral("CENTRO G%1").arg(g)});
 
-  const auto t0 = std::chrono::steady_clock::now();
+  const auto t0 = Tiempo::now();
   const QString estados = QStringLiteral("ELT(1 + seq % 10, 0, 0, 0, 0, 0, 0, 1, 2, 4, 3)");
-  for (qint64 desde = 1; desde <= archivo; desde += kLote)
-    LlenarArchivo(admin, desde, std::min(archivo, desde + kLote - 1), d.hoy, QString(), estados);
-  const auto t1 = std::chrono::steady_clock::now();
+  // 40 other windows of 9 groups, states of a processed day (no prize, winners, refunds, paid).
+  LlenarArchivo(admin, 1, archivo, d.hoy, QStringLiteral("CONCAT('taq', LPAD(2 + seq % 40, 2, '0'))"),
+                QStringLiteral("CONCAT('G', 1 + seq % 9)"), estados);
+  const auto t1 = Tiempo::now();
   std::fprintf(stderr, "  archive: %lld tickets in ventas filled in %.1f s\n", static_cast<long long>(archivo),
                Ms(t0, t1) / 1000);
 
@@ -172,7 +134,8 @@ Dia CrearDia(const QSqlDatabase& admin, const QString& base, const QString& esqu
   // The clerk's payable tickets: half archived (winners, refunds and Los Puestos ties) ...
   const int archivados = pagos / 2;
   if (archivados > 0) {
-    LlenarArchivo(admin, archivo + 1, archivo + archivados, d.hoy, kClerk,
+    LlenarArchivo(admin, archivo + 1, archivo + archivados, d.hoy, QStringLiteral("'%1'").arg(kClerk),
+                  QStringLiteral("'%1'").arg(kGrupo),
                   QStringLiteral("IF(seq % 3 = 2, ELT(1 + seq % 4, 1, 4, 5, 5), ELT(1 + seq % 2, 1, 4))"));
     for (qint64 s = archivo + 1; s <= archivo + archivados; ++s) d.pagables.push_back(CodigoArchivado(s, d.hoy));
   }
@@ -251,11 +214,11 @@ bool Revisar(const Servidor& s, const Dia& d, int n) {
       for (int i = 0; i < n; ++i) {
         const QString codigo = CodigoArchivado(seq(azar), d.hoy);
         const int antes = revision.Sentencias();
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = Tiempo::now();
         const Configuracion k = LeerConfiguracion(db);
         VentanaCobro ventana;
         const Verificacion v = revision.Verificar(ClaseDe(codigo), codigo, k, ventana);
-        ms.push_back(Ms(t0, std::chrono::steady_clock::now()));
+        ms.push_back(Ms(t0, Tiempo::now()));
         const int estas = 1 + revision.Sentencias() - antes;
         propias += estas;
         sentencias = std::max(sentencias, estas);
@@ -314,10 +277,10 @@ void VentanaDePago(const Servidor& s, const Dia& d, int indice, std::latch& sali
         VentanaCobro ventana;
         const Verificacion v = RevisionBoleto(db, sesion).Verificar(clase, codigo, LeerConfiguracion(db), ventana);
         if (!v.pagable) continue;  // the clerk sees it paid and does not press
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = Tiempo::now();
         const Configuracion k = LeerConfiguracion(db);
         const ResultadoPago r = PagoBoleto(db, sesion).Pagar({clase, codigo, ventana, v.cobrado, kTablaDinamica}, k);
-        const auto t1 = std::chrono::steady_clock::now();
+        const auto t1 = Tiempo::now();
         if (std::holds_alternative<PagoHecho>(r)) {
           ++out.pagados;
           ++hechos[i];
@@ -345,15 +308,12 @@ void VentanaDePago(const Servidor& s, const Dia& d, int indice, std::latch& sali
 bool Pagar(const QSqlDatabase& admin, const Servidor& s, const Dia& d, int ventanas) {
   std::vector<std::atomic<int>> hechos(d.pagables.size());
   std::vector<Ventana> res(static_cast<size_t>(ventanas));
-  std::latch salida(ventanas);
-  std::vector<std::thread> hilos;
-  for (int i = 0; i < ventanas; ++i)
-    hilos.emplace_back(VentanaDePago, std::cref(s), std::cref(d), i, std::ref(salida), std::ref(hechos), std::ref(res[i]));
-  for (auto& h : hilos) h.join();
+  EnVentanas(ventanas,
+             [&](int i, std::latch& salida) { VentanaDePago(s, d, i, salida, hechos, res[size_t(i)]); });
 
   Ventana total;
   for (const Ventana& v : res) {
-    total.ms.insert(total.ms.end(), v.ms.begin(), v.ms.end());
+    Juntar(total.ms, v.ms);
     total.pagados += v.pagados;
     total.yaPagados += v.yaPagados;
     total.otros += v.otros;
@@ -439,52 +399,47 @@ void PagarOriginal(const QSqlDatabase& admin, const Servidor& s, const Dia& d, i
   std::vector<std::atomic<int>> dichos(d.pagables.size());
   std::vector<std::vector<double>> tiempos(static_cast<size_t>(ventanas));
   std::atomic<int> errores{0};
-  std::latch salida(ventanas);
-  std::vector<std::thread> hilos;
-  for (int i = 0; i < ventanas; ++i)
-    hilos.emplace_back([&, i] {
-      const QString nombre = QStringLiteral("original_pago_%1").arg(i);
-      const bool abierta = Conectar(s, nombre);
-      salida.arrive_and_wait();
-      if (!abierta) {
-        ++errores;
-        return;
-      }
-      {
-        QSqlDatabase db = QSqlDatabase::database(nombre, false);
-        QSqlQuery(db).exec(QStringLiteral("SET autocommit = 1"));
-        const Sesion sesion = Clerk();
-        std::vector<size_t> orden(d.pagables.size());
-        for (size_t n = 0; n < orden.size(); ++n) orden[n] = n;
-        std::mt19937 azar(1000u + static_cast<unsigned>(i / 2));
-        std::shuffle(orden.begin(), orden.end(), azar);
-        for (size_t n : orden) {
-          const QString& codigo = d.pagables[n];
-          const ClaseCobro clase = ClaseDe(codigo);
-          try {
-            VentanaCobro ventana;
-            const Verificacion v = RevisionBoleto(db, sesion).Verificar(clase, codigo, LeerConfiguracion(db), ventana);
-            if (!v.pagable) continue;
-            const auto t0 = std::chrono::steady_clock::now();
-            if (PagoOriginal(db, codigo, clase, ventana, v.cobrado, LeerConfiguracion(db))) {
-              tiempos[static_cast<size_t>(i)].push_back(Ms(t0, std::chrono::steady_clock::now()));
-              ++dichos[n];
-            }
-          } catch (const ErrorBD&) {
-            ++errores;
+  EnVentanas(ventanas, [&](int i, std::latch& salida) {
+    const QString nombre = QStringLiteral("original_pago_%1").arg(i);
+    const bool abierta = Conectar(s, nombre);
+    salida.arrive_and_wait();
+    if (!abierta) {
+      ++errores;
+      return;
+    }
+    {
+      QSqlDatabase db = QSqlDatabase::database(nombre, false);
+      QSqlQuery(db).exec(QStringLiteral("SET autocommit = 1"));
+      const Sesion sesion = Clerk();
+      std::vector<size_t> orden(d.pagables.size());
+      for (size_t n = 0; n < orden.size(); ++n) orden[n] = n;
+      std::mt19937 azar(1000u + static_cast<unsigned>(i / 2));
+      std::shuffle(orden.begin(), orden.end(), azar);
+      for (size_t n : orden) {
+        const QString& codigo = d.pagables[n];
+        const ClaseCobro clase = ClaseDe(codigo);
+        try {
+          VentanaCobro ventana;
+          const Verificacion v = RevisionBoleto(db, sesion).Verificar(clase, codigo, LeerConfiguracion(db), ventana);
+          if (!v.pagable) continue;
+          const auto t0 = Tiempo::now();
+          if (PagoOriginal(db, codigo, clase, ventana, v.cobrado, LeerConfiguracion(db))) {
+            tiempos[static_cast<size_t>(i)].push_back(Ms(t0, Tiempo::now()));
+            ++dichos[n];
           }
+        } catch (const ErrorBD&) {
+          ++errores;
         }
       }
-      CerrarConexion(nombre);
-    });
-  for (auto& h : hilos) h.join();
+    }
+    CerrarConexion(nombre);
+  });
   int dobles = 0, pagados = 0;
   for (const auto& h : dichos) {
     dobles += std::max(0, h.load() - 1);
     pagados += h.load();
   }
-  std::vector<double> todos;
-  for (const auto& t : tiempos) todos.insert(todos.end(), t.begin(), t.end());
+  const std::vector<double> todos = Juntos(tiempos);
   std::printf("original-pay windows=%d payments=%d p50_ms=%.2f p99_ms=%.2f double_paid=%d\n", ventanas, pagados,
               Percentil(todos, 0.50), Percentil(todos, 0.99), dobles);
   std::fflush(stdout);
@@ -498,19 +453,8 @@ int main(int argc, char** argv) {
   QCommandLineParser opciones;
   opciones.setApplicationDescription(QStringLiteral("Ticket check and payment against a MariaDB server."));
   opciones.addHelpOption();
-  const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Server address."), QStringLiteral("host"),
-                                QStringLiteral("127.0.0.1"));
-  const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port"),
-                                QStringLiteral("3306"));
-  const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Account."), QStringLiteral("user"),
-                                QStringLiteral("velmora"));
-  const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("password"),
-                                    QStringLiteral("velmora"));
-  const QCommandLineOption database(QStringLiteral("database"),
-                                    QStringLiteral("Database to create afresh (dropped first!)."), QStringLiteral("name"),
-                                    QStringLiteral("velmora_bench_cobro"));
-  const QCommandLineOption schema(QStringLiteral("schema"), QStringLiteral("Central database script."),
-                                  QStringLiteral("file"), QStringLiteral(VELMORA_SOURCE_DIR "/db/central.sql"));
+  const OpcionesServidor servidor(opciones, QStringLiteral("velmora_bench_cobro"),
+                                  QStringLiteral("Database to create afresh (dropped first!)."));
   const QCommandLineOption archive(QStringLiteral("archive"), QStringLiteral("Tickets in ventas (e.g. 10000000)."),
                                    QStringLiteral("n"), QStringLiteral("1000000"));
   const QCommandLineOption checks(QStringLiteral("checks"), QStringLiteral("Archived tickets checked."),
@@ -525,15 +469,16 @@ int main(int argc, char** argv) {
   const QCommandLineOption nodos(QStringLiteral("nodes"),
                                  QStringLiteral("A cluster's servers, host:port,...: the windows are spread over them."),
                                  QStringLiteral("list"));
-  opciones.addOptions({host, port, user, password, database, schema, archive, checks, windows, payments, keep, nodos});
+  opciones.addOptions({archive, checks, windows, payments, keep, nodos});
   opciones.process(app);
 
   Servidor s;
-  s.host = opciones.value(host);
-  s.port = opciones.value(port).toInt();
-  s.user = opciones.value(user);
-  s.password = opciones.value(password);
-  s.base = opciones.value(database);
+  const DatosServidor datos = servidor.Datos();
+  s.host = datos.host;
+  s.port = datos.port;
+  s.user = datos.user;
+  s.password = datos.password;
+  s.base = datos.database;
   s.nodos = opciones.value(nodos).split(u',', Qt::SkipEmptyParts);
   const qint64 archivo = opciones.value(archive).toLongLong();
   const int revisiones = opciones.value(checks).toInt();
@@ -544,12 +489,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  QFile f(opciones.value(schema));
-  if (!f.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
-    return 2;
-  }
-  const QString esquema = QString::fromUtf8(f.readAll());
+  const std::optional<QString> leido = servidor.Esquema();
+  if (!leido) return 2;
+  const QString& esquema = *leido;
 
   bool sano = true;
   {

@@ -1,4 +1,4 @@
-#include "session/Form_MenuPrincipal.h"
+#include "app/Form_MenuPrincipal.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,23 +14,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/MenuPrincipal.h"
 #include "core/Codes.h"
 #include "core/LocalDb.h"
 #include "core/Sql.h"
+#include "counter/Form_Venta_TD.h"
 #include "display/Form_pantalla2.h"
 #include "management/Form_Gerencia.h"
-#include "printing/Form_ConfImpresion.h"
 #include "printing/AvisoImpresora.h"
+#include "printing/Form_ConfImpresion.h"
 #include "printing/PrintSettings.h"
-#include "reports/ReportWindow.h"
 #include "reports/Form_Bitacora.h"
 #include "reports/Form_RPT_CuadreTaqTF.h"
 #include "reports/Form_RPT_ResultadosCarreras.h"
 #include "reports/Form_RPT_Ventas.h"
-#include "sales/Form_Venta_TD.h"
+#include "reports/ReportWindow.h"
 #include "session/AppState.h"
 #include "session/Login.h"
-#include "session/MenuPrincipal.h"
 
 namespace velmora {
 

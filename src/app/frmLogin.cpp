@@ -1,4 +1,4 @@
-#include "session/frmLogin.h"
+#include "app/frmLogin.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/Form_MenuPrincipal.h"
 #include "core/Centering.h"
-#include "core/Diario.h"
 #include "core/Codes.h"
+#include "core/Diario.h"
 #include "core/LocalDb.h"
 #include "core/Sql.h"
 #include "session/AppState.h"
-#include "session/Form_MenuPrincipal.h"
 #include "session/Login.h"
 
 namespace velmora {

@@ -1,12 +1,12 @@
-#include "reports/HeadlessExport.h"
+#include "app/HeadlessExport.h"
 
 #include <QMap>
 #include <QRegularExpression>
 #include <QTextStream>
 
 #include "cash/DaySheet.h"
-#include "core/ArchivoSeguro.h"
 #include "cash/DayTotals.h"
+#include "core/ArchivoSeguro.h"
 #include "core/ClaveConsola.h"
 #include "core/Codes.h"
 #include "core/Configuracion.h"

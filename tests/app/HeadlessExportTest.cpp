@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "LectorXlsx.h"
 #include "LecturaCodigo.h"
-#include "ReportDayFixture.h"
+#include "app/HeadlessExport.h"
 #include "core/Formats.h"
 #include "core/Tablas.h"
-#include "reports/HeadlessExport.h"
+#include "reports/LectorXlsx.h"
+#include "reports/ReportDayFixture.h"
 #include "reports/SalesSummary.h"
 #include "session/Login.h"
 
