@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include "cash/DaySheet.h"
+#include "core/Tls.h"
 #include "core/ArchivoSeguro.h"
 #include "cash/DayTotals.h"
 #include "core/ClaveConsola.h"
@@ -247,8 +248,9 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
   QStringList errores;
   for (const auto& [host, puerto] : ServidoresDe(inst.central)) {
     QString e;
+    const std::optional<AjustesTls> tls = TlsPara(inst.central, host);
     if (AbrirConexion(kConexionExportacion, host, puerto, inst.central.database, inst.central.user,
-                      inst.central.password, &e))
+                      inst.central.password, &e, tls ? &*tls : nullptr))
       break;
     errores << QStringLiteral("%1:%2: %3").arg(host).arg(puerto).arg(e);
   }
