@@ -16,6 +16,7 @@
 #include "core/Reloj.h"
 #include "core/Sql.h"
 #include "core/Tablas.h"
+#include "core/Tls.h"
 #include "management/CashBalance.h"
 #include "management/TicketSearch.h"
 #include "printing/PageSurface.h"
@@ -259,8 +260,9 @@ bool Ejecutar(const Instalacion& inst, const PedidoExportacion& p, const QString
   QStringList errores;
   for (const auto& [host, puerto] : ServidoresDe(inst.central)) {
     QString e;
+    const std::optional<AjustesTls> tls = TlsPara(inst.central, host);
     if (AbrirConexion(kConexionExportacion, host, puerto, inst.central.database, inst.central.user,
-                      inst.central.password, &e))
+                      inst.central.password, &e, tls ? &*tls : nullptr))
       break;
     errores << QStringLiteral("%1:%2: %3").arg(host).arg(puerto).arg(e);
   }

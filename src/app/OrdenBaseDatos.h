@@ -2,6 +2,7 @@
 // The installer's commands on the central database:
 //   velmora [--config FILE] db upgrade [--host H] [--port P] [--user U] [--database D]
 //   velmora [--config FILE] db check   [the same]
+//   velmora [--config FILE] db grant ACCOUNT [--host PATTERN] [--server H] [the rest the same]
 // The connection comes from the installation file; with --user, the password is read from
 // standard input and the options given replace the file's values.
 #include <QString>

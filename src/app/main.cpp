@@ -11,6 +11,7 @@
 #include "app/HeadlessExport.h"
 #include "app/OrdenBaseDatos.h"
 #include "app/frmLogin.h"
+#include "core/ArchivoLegible.h"
 #include "core/ClaveConsola.h"
 #include "core/Codes.h"
 #include "core/Diario.h"
@@ -24,14 +25,28 @@
 
 namespace {
 
+// Said on stderr and in the log at every start, until the file is made private.
+QString AvisoClaveLegible(const velmora::Instalacion& inst) {
+  if (inst.central.password.isEmpty() && inst.local.password.isEmpty()) return QString();
+  const QString aviso = velmora::AvisoArchivoLegible(inst.ruta);
+  if (!aviso.isEmpty()) {
+    QTextStream(stderr) << aviso << Qt::endl;
+    qCWarning(velmora::lcDiario).noquote() << aviso;
+  }
+  return aviso;
+}
+
 void Uso() {
   QTextStream(stdout)
       << "uso: velmora [--config ARCHIVO] [--crear-bd-local] [--version]\n"
          "       velmora [--config ARCHIVO] report TIPO --usuario USUARIO [entradas] (--pdf|--xlsx|--csv ARCHIVO)\n"
          "       velmora [--config ARCHIVO] db upgrade|check [--host SERVIDOR --port PUERTO --user USUARIO --database BASE]\n"
+         "       velmora [--config ARCHIVO] db grant CUENTA [--host PATRON] [--server SERVIDOR --port PUERTO --user USUARIO "
+         "--database BASE]\n"
          "  --crear-bd-local  crea la base de datos local de reportes de esta PC si no existe y termina\n"
          "  report            escribe un reporte sin abrir ventanas (velmora report --help)\n"
-         "  db                prepara (upgrade) o revisa (check) la base de datos central (velmora db --help)\n";
+         "  db                prepara (upgrade) o revisa (check) la base de datos central, o da a un terminal su cuenta\n"
+         "                    (grant) (velmora db --help)\n";
 }
 
 // The day-end export runs where no screen may exist (a nightly job): it never shows a window.
@@ -129,6 +144,8 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, velmora::kTituloPrograma, QString::fromStdString(e.what()));
     return 1;
   }
+  if (const QString aviso = AvisoClaveLegible(instalacion); !aviso.isEmpty())
+    QMessageBox::warning(nullptr, velmora::kTituloPrograma, aviso);
 
   velmora::PrompterDialogos prompter;
   velmora::Reloj reloj;

@@ -1,3 +1,4 @@
+#include "core/Tls.h"
 #include "core/Configuracion.h"
 
 #include <QSqlRecord>
@@ -116,21 +117,26 @@ QList<QPair<QString, int>> ServidoresDe(const DatosServidor& datos) {
 bool ConexionCentral::Reabrir() {
   const QList<QPair<QString, int>> servidores = ServidoresDe(datos_);
   const int n = int(servidores.size());
+  QStringList errores;
   for (int i = 1; i <= n; ++i) {
     // After a loss the next server is tried first: the one in use may be the one that died.
     const int j = (actual_ + i + n) % n;
     QString error;
+    const std::optional<AjustesTls> tls = TlsPara(datos_, servidores[j].first);
     if (AbrirConexion(nombre_, servidores[j].first, servidores[j].second, datos_.database, datos_.user, datos_.password,
-                      &error)) {
+                      &error, tls ? &*tls : nullptr)) {
       if (j != actual_ && actual_ >= 0)
         qCWarning(lcDiario).noquote() << QStringLiteral("la conexión central pasó a %1:%2")
                                              .arg(servidores[j].first).arg(servidores[j].second);
       actual_ = j;
+      ultimoError_.clear();
       return true;
     }
+    errores << QStringLiteral("%1:%2: %3").arg(servidores[j].first).arg(servidores[j].second).arg(error);
     qCWarning(lcDiario).noquote() << QStringLiteral("sin conexión con el servidor central %1:%2: %3")
                                          .arg(servidores[j].first).arg(servidores[j].second).arg(error);
   }
+  ultimoError_ = errores.join(u'\n');
   return false;
 }
 
@@ -142,6 +148,13 @@ QString ConexionCentral::ServidorActual() const {
 
 bool ConexionCentral::Conectar() {
   if (Reabrir()) return true;
+  // A refused encryption is not a network fault: the clerk must name it to the technician.
+  if (ultimoError_.contains(QStringLiteral("conexión cifrada rechazada"))) {
+    prompter_.Mostrar(QStringLiteral("NO SE PUDO CONECTAR DE FORMA SEGURA CON EL SERVIDOR CENTRAL. LLAME AL TÉCNICO.\n\n%1")
+                          .arg(ultimoError_),
+                      QStringLiteral("CONEXION CON EL SERVIDOR"), Icono::Error, Botones::Aceptar);
+    return false;
+  }
   prompter_.Mostrar(QStringLiteral(" HA OCURRIDO UN ERROR CON LA CONEXIÓN, REVISE LA CONEXION DE INTERNET "),
                     QStringLiteral("CONEXION CON EL SERVIDOR"), Icono::Error, Botones::AceptarCancelar);
   return false;

@@ -74,6 +74,8 @@ class ConexionCentral {
   // connection goes to the first that answers, starting after the one that was in use, so
   // that a lost server hands its windows to the next.
   bool Reabrir();
+  // Why the last Reabrir() that failed found no server, one "host:port: reason" per server.
+  const QString& UltimoError() const { return ultimoError_; }
   // The server in use ("host:port"), empty before the first connection.
   QString ServidorActual() const;
   QSqlDatabase Db() const;
@@ -102,6 +104,7 @@ class ConexionCentral {
   Prompter& prompter_;
   QString nombre_;
   int actual_ = -1;  // index of the server in use in the installation's list
+  QString ultimoError_;
 };
 
 // The servers of an installation's host setting, in order: "a:3307, b, [::1]:3308" gives

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/Codes.h"
+#include "core/Permisos.h"
 #include "core/Sql.h"
 
 namespace velmora {
@@ -17,6 +18,9 @@ using Tipo = PiezaEsquema::Tipo;
 PiezaEsquema Tabla(const QString& nombre, const QString& sql) { return {Tipo::Tabla, nombre, nombre, {}, sql}; }
 PiezaEsquema Columna(const QString& tabla, const QString& nombre, const QString& definicion) {
   return {Tipo::Columna, tabla, nombre, {}, definicion};
+}
+PiezaEsquema Disparador(const QString& tabla) {
+  return {Tipo::Disparador, tabla, NombreDisparadorBoletos(tabla), {}, SqlDisparadorBoletos(tabla)};
 }
 PiezaEsquema Indice(const QString& tabla, const QString& nombre, const QStringList& columnas) {
   return {Tipo::Indice, tabla, nombre, columnas, QStringLiteral("ADD")};
@@ -130,6 +134,16 @@ const QList<PasoEsquema> kPasos = {
                 {QStringLiteral("ch"), QStringLiteral("id_moneda")}),
          Indice(QStringLiteral("venta_cupo_pt"), QStringLiteral("ix_venta_cupo_pt_ch"),
                 {QStringLiteral("ch"), QStringLiteral("id_moneda")}),
+     }},
+    {2,
+     QStringLiteral("cuentas de los terminales y disparadores que les impiden cambiar un boleto como el terminal nunca "
+                    "lo hace"),
+     {
+         // The accounts made by "velmora db grant": a session of one of them is a ticket
+         // window, and the triggers hold it to what a window does.
+         Tabla(kTablaCuentas, SqlTablaCuentas()),
+         Disparador(QStringLiteral("ma_principal")),
+         Disparador(QStringLiteral("ventas")),
      }},
 };
 

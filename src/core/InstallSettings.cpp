@@ -187,10 +187,19 @@ Instalacion CargarInstalacion(const QString& ruta) {
 
   Instalacion inst;
   inst.ruta = ruta;
-  inst.central = LeerServidor(l, QStringLiteral("central"), {QString(), 3306, QString(), QString(), QString()}, true);
+  inst.central = LeerServidor(l, QStringLiteral("central"), {.host = QString(), .port = 3306}, true);
+  inst.central.ssl = l.Texto(QStringLiteral("central"), QStringLiteral("ssl")).trimmed().toLower();
+  if (!inst.central.ssl.isEmpty() && inst.central.ssl != QStringLiteral("required") &&
+      inst.central.ssl != QStringLiteral("off"))
+    throw ErrorInstalacion(QStringLiteral("[central] ssl=%1 no es válido en %2: use required u off")
+                               .arg(inst.central.ssl, ruta)
+                               .toStdString());
+  inst.central.sslCa = l.Texto(QStringLiteral("central"), QStringLiteral("ssl_ca"));
+  inst.central.sslCert = l.Texto(QStringLiteral("central"), QStringLiteral("ssl_cert"));
+  inst.central.sslKey = l.Texto(QStringLiteral("central"), QStringLiteral("ssl_key"));
   inst.local = LeerServidor(l, QStringLiteral("local"),
-                            {QStringLiteral("localhost"), 3306, QStringLiteral("bd_velmora"),
-                             QStringLiteral("root"), QStringLiteral("qmz784")},
+                            {.host = QStringLiteral("localhost"), .port = 3306, .database = QStringLiteral("bd_velmora"),
+                             .user = QStringLiteral("root"), .password = QStringLiteral("qmz784")},
                             false);
   // The local server is one address; a port written with it wins over port=.
   if (const auto d = LeerDireccion(inst.local.host, inst.local.port, nullptr)) {
@@ -242,6 +251,10 @@ void GuardarInstalacion(const Instalacion& inst, const QString& ruta) {
     poner(g, QStringLiteral("database"), d.database);
     poner(g, QStringLiteral("user"), d.user);
     poner(g, QStringLiteral("password"), d.password);
+    const std::pair<const char*, QString> tls[] = {{"ssl", d.ssl}, {"ssl_ca", d.sslCa}, {"ssl_cert", d.sslCert},
+                                                   {"ssl_key", d.sslKey}};
+    for (const auto& [clave, valor] : tls)
+      if (!valor.isEmpty()) poner(g, QString::fromLatin1(clave), valor);
   }
   poner(QStringLiteral("general"), QStringLiteral("ip_secundaria"), inst.ipSecundaria);
   if (!inst.archivoEstado.isEmpty()) poner(QStringLiteral("general"), QStringLiteral("estado"), inst.archivoEstado);

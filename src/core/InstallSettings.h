@@ -15,6 +15,10 @@ struct DatosServidor {
   QString database;
   QString user;
   QString password;
+  // [central] ssl=required|off (empty: off for a server on this PC, required otherwise),
+  // ssl_ca=, ssl_cert=, ssl_key= (files).
+  QString ssl;
+  QString sslCa, sslCert, sslKey;
 };
 
 struct Instalacion {

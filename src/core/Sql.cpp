@@ -1,5 +1,7 @@
 #include "core/Sql.h"
 
+#include "core/Tls.h"
+
 #include <QSqlDriver>
 #include <QThread>
 #include <algorithm>
@@ -262,8 +264,19 @@ void ConReintento(const std::function<void()>& transaccion, int intentos) {
 }
 
 bool AbrirConexion(const QString& nombre, const QString& host, int port, const QString& database,
-                   const QString& user, const QString& password, QString* error) {
+                   const QString& user, const QString& password, QString* error, const AjustesTls* tls) {
   OlvidarSentencias(nombre);
+  QString opcionesTls;
+  if (tls) {
+    QString motivo;
+    opcionesTls = OpcionesTls(*tls, &motivo);
+    if (motivo.isEmpty()) motivo = ProbarTls(host, port, *tls);
+    if (!motivo.isEmpty()) {
+      if (error) *error = QStringLiteral("conexión cifrada rechazada: %1").arg(motivo);
+      if (QSqlDatabase::contains(nombre)) QSqlDatabase::database(nombre, false).close();
+      return false;
+    }
+  }
   QSqlDatabase db = QSqlDatabase::contains(nombre) ? QSqlDatabase::database(nombre, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
   if (db.isOpen()) db.close();
@@ -275,10 +288,21 @@ bool AbrirConexion(const QString& nombre, const QString& host, int port, const Q
   // A dead server must not freeze the counter for long; CLIENT_FOUND_ROWS makes an UPDATE
   // report the rows it matched, so a guarded state change reads as done or not done.
   db.setConnectOptions(QStringLiteral(
-      "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=20;MYSQL_OPT_WRITE_TIMEOUT=20;CLIENT_FOUND_ROWS"));
+      "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=20;MYSQL_OPT_WRITE_TIMEOUT=20;CLIENT_FOUND_ROWS") +
+                       (opcionesTls.isEmpty() ? QString() : u';' + opcionesTls));
   if (!db.open()) {
     if (error) *error = db.lastError().text();
     return false;
+  }
+  if (tls) {
+    // Never clear text where TLS was asked for, whatever the client library decided.
+    QSqlQuery cifrado(db);
+    if (!cifrado.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")) || !cifrado.next() ||
+        cifrado.value(1).toString().isEmpty()) {
+      db.close();
+      if (error) *error = QStringLiteral("conexión cifrada rechazada: la sesión con el servidor quedó sin cifrar");
+      return false;
+    }
   }
   db.driver()->setProperty("velmora_generacion", QString::number(++gGeneracion));
   QSqlQuery q(db);

@@ -115,8 +115,11 @@ inline bool EsConexionPerdida(const ErrorBD& e) {
 
 // Opens (or re-opens) a named connection to a server with the terminal's session settings.
 // Returns false and leaves the error text in *error when it cannot connect.
+// With `tls`, the connection is encrypted and the server's certificate verified (chain and
+// name) before the password is sent, or it is refused with the reason in *error.
+struct AjustesTls;
 bool AbrirConexion(const QString& nombre, const QString& host, int port, const QString& database,
-                   const QString& user, const QString& password, QString* error);
+                   const QString& user, const QString& password, QString* error, const AjustesTls* tls = nullptr);
 
 // How many prepared statements a connection keeps on the server at most. The busiest use
 // case, a sale with its check, quota turn, insert and refreshes, runs about a dozen distinct
