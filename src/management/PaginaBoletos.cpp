@@ -12,12 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/AnchoGrilla.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/Formats.h"
 #include "core/GuardiaVentana.h"
 #include "core/LocalDb.h"
 #include "core/Sql.h"
+#include "core/TextosBoleto.h"
 #include "management/ConsoleWidgets.h"
 #include "management/TicketSearch.h"
 #include "reports/ReportPreparation.h"
@@ -27,10 +29,10 @@
 namespace velmora {
 namespace {
 
-const char* const kColumnasGrilla[] = {"numero", "nu_boleto", "carrera", "caballo",  "tablas", "puesto",
-                                       "monto",  "cobrado",   "estatus", "taquilla", "grupo"};
-// Widths of the first ten columns, in twips; grupo keeps the grid's default.
-constexpr int kAnchosGrilla[] = {600, 1500, 600, 600, 900, 850, 900, 700, 950, 850};
+// The columns of the search (numero, nu_boleto, carrera, caballo, tablas, puesto, monto,
+// cobrado, estatus, taquilla, grupo) under captions in words.
+const char* const kColumnasGrilla[] = {"Nº",    "BOLETO",  "CARRERA", "CABALLO",  "TABLAS", "PUESTO",
+                                       "MONTO", "COBRADO", "ESTADO",  "TAQUILLA", "GRUPO"};
 
 QStandardItem* Celda(const QString& texto, bool numero) {
   auto* item = new QStandardItem(texto);
@@ -93,8 +95,9 @@ void PaginaBoletos::Construir() {
 
   DataGrid_Tickets_ = Nombrado(new QTableView(this), QStringLiteral("DataGrid_Tickets"));
   modelo_ = new QStandardItemModel(0, 11, DataGrid_Tickets_);
-  for (int i = 0; i < 11; ++i) modelo_->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(kColumnasGrilla[i]));
+  for (int i = 0; i < 11; ++i) modelo_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kColumnasGrilla[i]));
   DataGrid_Tickets_->setModel(modelo_);
+  LlenarAncho(DataGrid_Tickets_);
   DataGrid_Tickets_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DataGrid_Tickets_->setSelectionBehavior(QAbstractItemView::SelectRows);
   DataGrid_Tickets_->verticalHeader()->hide();
@@ -178,17 +181,17 @@ void PaginaBoletos::bton_buscar_Click() {
 
 void PaginaBoletos::MostrarResultado(const ResultadoBusqueda& r) {
   modelo_->removeRows(0, modelo_->rowCount());
+  const QString etiqueta = EtiquetaDe(consola_.moneda);
   for (const BoletoEncontrado& b : r.boletos) {
     modelo_->appendRow({Celda(QString::number(b.numero), true), Celda(b.nuBoleto, false),
                         Celda(QString::number(b.carrera), true), Celda(QString::number(b.caballo), true),
                         Celda(TextoNumero(b.tablas), true), Celda(TextoNumero(b.puesto), true),
-                        Celda(TextoNumero(b.monto), true), Celda(TextoNumero(b.cobrado), true),
-                        Celda(QString::number(b.estatus), true), Celda(b.taquilla, false), Celda(b.grupo, false)});
+                        Celda(FormatoMoneda(b.monto, etiqueta), true), Celda(FormatoMoneda(b.cobrado, etiqueta), true),
+                        Celda(TextoEstatus(b.estatus), false), Celda(b.taquilla, false), Celda(b.grupo, false)});
   }
-  const int dpi = DataGrid_Tickets_->logicalDpiX();
-  for (int i = 0; i < 10; ++i) DataGrid_Tickets_->setColumnWidth(i, TwipsAPixeles(kAnchosGrilla[i], dpi));
+  LlenarAncho(DataGrid_Tickets_);
   DataGrid_Tickets_->scrollToTop();
-  const QStringList totales = TextosTotalesBusqueda(r);
+  const QStringList totales = TextosTotalesBusqueda(r, consola_.moneda);
   for (int i = 0; i < 4; ++i) Text_datos2_[i]->setText(totales[i]);
 }
 
