@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +33,7 @@
 #include "sales/PuestosSale.h"
 #include "sales/SalesWindowRules.h"
 #include "sales/TableSale.h"
+#include "sales/TeclasVentana.h"
 #include "sales/TicketDocuments.h"
 #include "sales/TicketPrinting.h"
 #include "session/AppState.h"
@@ -49,21 +49,6 @@ const QColor kBlanco(0xFF, 0xFF, 0xFF);
 
 QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
   return Nombrado(new QLabel(texto, padre), nombre);
-}
-
-// The function keys of the window; F1 stays free for help and F10 for the menu bar.
-constexpr auto kTeclaMonedaLocal = Qt::Key_F5;
-constexpr auto kTeclaMonedaSegunda = Qt::Key_F6;
-
-QKeySequence TeclaDe(const QString& boton) {
-  static const QHash<QString, Qt::Key> teclas{
-      {QStringLiteral("Command3"), Qt::Key_F2},          {QStringLiteral("Command6"), Qt::Key_F3},
-      {QStringLiteral("Command2"), Qt::Key_F4},          {QStringLiteral("boton_cobrar"), Qt::Key_F7},
-      {QStringLiteral("boton_cuadrefinal"), Qt::Key_F8}, {QStringLiteral("Boton_Buscar"), Qt::Key_F9},
-      {QStringLiteral("boton_pantallacliente"), Qt::Key_F11},
-  };
-  const auto t = teclas.constFind(boton);
-  return t == teclas.constEnd() ? QKeySequence() : QKeySequence(*t);
 }
 
 }  // namespace

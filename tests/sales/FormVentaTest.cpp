@@ -13,6 +13,7 @@
 #include "SalesFixture.h"
 #include "LecturaCodigo.h"
 #include "ScriptedPrompter.h"
+#include "core/CodePage1252.h"
 #include "core/Formats.h"
 #include "core/Sql.h"
 #include "sales/Form_Venta_TD.h"
@@ -154,7 +155,8 @@ TEST_F(VentanaVenta, EachGameAndCurrencySoldWithTheClerksKeysIsStoredPrintedAndC
                              " HIPICA VELMORA C.A." + E + " J-12345678-9" + E + "CH CENTRO G1" + E +
                              "TAQUILLA ANA PEREZ" + E + "F: 07-01-2027H: 14:35:10" + E + "BOLETO: " + codigo.toLatin1() +
                              E + "CARRERA: 1" + E + "CABALLO: (" + c.caballo + ") CABALLO " + c.caballo + E +
-                             "N\xBA DE TABLAS: " + c.tablas + E + "COSTO DEL BOLETO: " + monto.toLatin1() + E + E + E +
+                             "N\xBA DE TABLAS: " + c.tablas + E + "COSTO DEL BOLETO: " +
+                             ACp1252(FormatoMoneda(c.monto, c.moneda == 1 ? "BS" : "$")) + E + E + E +
                              "\x1B" "d\x01\r\n");
     EXPECT_TRUE(W<QLineEdit>("Text_Monto")->text().isEmpty());
     EXPECT_TRUE(W<QLineEdit>("Text_datos_V1_1")->text().isEmpty());
@@ -480,8 +482,10 @@ TEST_F(VentanaVenta, LosPuestosSoldInEachCurrencyWithTheClerksKeys) {
     const QByteArray g(34, '-');
     EXPECT_EQ(Impreso(), g + E + "    Los Puestos" + E + g + E + " HIPICA VELMORA C.A." + E + " J-12345678-9" + E +
                              "CH CENTRO G1" + E + "TAQUILLA: taq1" + E + "F: 07-01-2027H: 14:35:10" + E + "BOLETO: " +
-                             codigo.toLatin1() + E + "CAR: 1CAB: 3" + E + "PUESTO: " + c.corto + E +
-                             "COSTO DEL BOLETO: " + c.monto + E + E + E + "\x1B" "d\x01\r\n" "\x1B" "m\r\n");
+                             codigo.toLatin1() + E + "CAR: 1CAB: 3" + E + "CABALLO: (3) CABALLO 3" + E + "PUESTO: " + c.corto +
+                             E + "COSTO DEL BOLETO: " +
+                             ACp1252(FormatoMoneda(monto.toDouble(), c.moneda == 1 ? "BS" : "$")) + E + E + E +
+                             "\x1B" "d\x01\r\n" "\x1B" "m\r\n");
     EXPECT_TRUE(W<QLineEdit>("Text_Monto")->text().isEmpty());
     EXPECT_TRUE(W<QLineEdit>("Text_datos_V1_1")->text().isEmpty());
     EXPECT_TRUE(W("Text_Monto")->hasFocus());
