@@ -72,19 +72,24 @@ void PaginaBoletos::Construir() {
   const std::pair<const char*, QWidget*> cajas[] = {
       {"FECHA", DTPicke1_}, {"JUEGO", Combo7_},    {"TIPO DE TICKET", Combo4_}, {"CAR I.", Combo1_},
       {"CAR F.", Combo3_},  {"TAQUILLA", Combo2_}, {"CABALLO", Combo5_}};
-  int columna = 0;
+  // Two rows of criteria: in one row they would not fit a 1024-pixel screen.
+  constexpr int kPorFila = 4;
+  int i = 0;
   for (const auto& [rotulo, caja] : cajas) {
-    criterios->addWidget(new QLabel(QString::fromUtf8(rotulo), this), 0, columna);
-    criterios->addWidget(caja, 1, columna++);
+    const int fila = (i / kPorFila) * 2, columna = i % kPorFila;
+    criterios->addWidget(new QLabel(QString::fromUtf8(rotulo), this), fila, columna);
+    criterios->addWidget(caja, fila + 1, columna);
+    ++i;
   }
+  const int columna = kPorFila;
   bton_buscar_ = BotonImagen(QStringLiteral("bton_buscar"), QStringLiteral("Buscar"), QStringLiteral("BUSCAR"), this);
   bton_buscar_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   Command2_ = BotonImagen(QStringLiteral("Command2"), QStringLiteral("Imprimir"), QStringLiteral("IMPRIMIR"), this);
   Command2_->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   // Nothing to print until a search finds tickets.
   Command2_->setEnabled(false);
-  criterios->addWidget(bton_buscar_, 0, columna, 2, 1);
-  criterios->addWidget(Command2_, 0, columna + 1, 2, 1);
+  criterios->addWidget(bton_buscar_, 0, columna, 4, 1);
+  criterios->addWidget(Command2_, 0, columna + 1, 4, 1);
   raiz->addLayout(criterios);
 
   auto* leyendas = new QHBoxLayout;
