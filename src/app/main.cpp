@@ -15,10 +15,12 @@
 #include "core/ClaveConsola.h"
 #include "core/Codes.h"
 #include "core/Diario.h"
+#include "core/Formats.h"
 #include "core/InstallSettings.h"
 #include "core/LocalDb.h"
 #include "core/Reloj.h"
 #include "core/Sql.h"
+#include "core/TraduccionesQt.h"
 #include "session/AppState.h"
 #include "session/PrompterDialogos.h"
 #include "session/frmSplash.h"
@@ -137,9 +139,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("velmora"));
   QApplication::setApplicationVersion(velmora::kVersionTexto);
 
+  // Even a broken installation file is reported with Qt's buttons in Spanish.
+  velmora::InstalarTraduccionesQt(velmora::Regional());
   velmora::Instalacion instalacion;
   try {
     instalacion = velmora::CargarInstalacion(velmora::RutaInstalacion(rutaConfig));
+    velmora::InstalarTraduccionesQt(instalacion.locale);
   } catch (const velmora::ErrorInstalacion& e) {
     QMessageBox::critical(nullptr, velmora::kTituloPrograma, QString::fromStdString(e.what()));
     return 1;

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "core/Controles.h"
+#include "core/AnchoGrilla.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/GuardiaVentana.h"
@@ -165,6 +166,8 @@ void AplicarFormato(QTableView* grid, Lista lista) {
     modelo->FijarColumna(c, formato[c].titulo, formato[c].alineacion);
     grid->setColumnWidth(c, TwipsAPixeles(formato[c].anchoTwips, dpi));
   }
+  // Codes, states in words and amounts in money are wider than the design's columns.
+  LlenarAncho(grid);
 }
 
 }  // namespace

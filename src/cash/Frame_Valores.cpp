@@ -110,7 +110,6 @@ void Frame_Valores::Construir() {
     }
     Text_NCaballo_[i] = Caja(QStringLiteral("Text_NCaballo_%1").arg(i), this, 16, Qt::AlignCenter);
     Text_NCaballo_[i]->setProperty("numero", true);
-    Text_NCaballo_[i]->setText(QString::number(i + 1));
     Text_NCaballo_[i]->setFixedWidth(36);
     Text_Caballo_[i] =
         Caja(QStringLiteral("Text_Caballo_%1").arg(i), this, kLetraNombre, Qt::AlignLeft | Qt::AlignVCenter);
@@ -190,6 +189,7 @@ void Frame_Valores::Refrescar(const std::function<PanelValores(const Configuraci
     Limpiar_Dinamicas();
     const PanelValores p = leer(estado_.configuracion);
     for (int i = 0; i < p.filas.size() && i < kFilasPanel; ++i) {
+      Text_NCaballo_[i]->setText(QString::number(i + 1));  // only rows with a horse are numbered
       Text_Caballo_[i]->setText(p.filas[i].caballo);
       Encajar(Text_Caballo_[i]);
       Text_Valor_[i]->setText(p.filas[i].valor);
@@ -202,6 +202,7 @@ void Frame_Valores::Refrescar(const std::function<PanelValores(const Configuraci
 
 void Frame_Valores::Limpiar_Dinamicas() {
   for (int i = 0; i < kFilasPanel; ++i) {
+    Text_NCaballo_[i]->clear();
     Text_Caballo_[i]->clear();
     Text_Valor_[i]->clear();
   }

@@ -28,7 +28,8 @@ struct FormatoColumna {
   int anchoTwips = 0;
 };
 
-// VerCuadroVentaT, VerPagosT, VerCuadroVentaPT and VerCuadroPagosPT, column 1 first.
+// VerCuadroVentaT, VerPagosT, VerCuadroVentaPT and VerCuadroPagosPT, column 1 first: the
+// ticket's code, then the play's columns. States show as words, amounts in the list's currency.
 QList<FormatoColumna> FormatoDe(Lista lista);
 
 }  // namespace velmora

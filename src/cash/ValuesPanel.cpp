@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "core/PuestosTextos.h"
 #include "core/Sql.h"
+#include "core/TextosBoleto.h"
 #include "domain/HorseColumns.h"
 
 namespace velmora {
@@ -56,10 +57,9 @@ PanelValores ValoresTabla(const QSqlDatabase& db, const Configuracion& k, int ju
   const QString porcentaje = dinamica ? QStringLiteral("por_td") : QStringLiteral("por_tablafija");
   const QString fijo = dinamica ? (segunda ? QStringLiteral("valor_tabladinamica2") : QStringLiteral("valor_tabladinamica"))
                                 : (segunda ? QStringLiteral("valortablafija2") : QStringLiteral("valortablafija"));
-  if (static_cast<int>(Numero(k, pantalla)) == 1)
-    p.total = TextoNumero(suma - (Numero(k, porcentaje) * suma) / 100);
-  else
-    p.total = TextoNumero(Numero(k, fijo));
+  const double total =
+      static_cast<int>(Numero(k, pantalla)) == 1 ? suma - (Numero(k, porcentaje) * suma) / 100 : Numero(k, fijo);
+  p.total = FormatoMoneda(total, EtiquetaDe(moneda));
   return p;
 }
 

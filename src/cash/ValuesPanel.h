@@ -24,7 +24,7 @@ struct FilaPanel {
 struct PanelValores {
   QString carrera;               // "C:  " + the race number
   QList<FilaPanel> filas;        // in id_carrera order, at most kFilasPanel
-  std::optional<QString> total;  // table games only
+  std::optional<QString> total;  // table games only, as money of the currency on sale
 };
 
 // The race caption, which the panel shows before the horses are read.

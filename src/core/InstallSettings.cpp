@@ -219,6 +219,7 @@ Instalacion CargarInstalacion(const QString& ruta) {
   inst.archivoImpresion =
       l.Texto(QStringLiteral("impresion"), QStringLiteral("archivo"), config + QStringLiteral("/velmora/TPD2.bin"));
   inst.carpetaImpresion = l.Texto(QStringLiteral("impresion"), QStringLiteral("carpeta"));
+  inst.escpos = l.Texto(QStringLiteral("impresion"), QStringLiteral("escpos")).trimmed() == QStringLiteral("1");
   for (const QString& k : l.Ini().Claves(QStringLiteral("puertos")))
     inst.puertos.insert(NombrePuerto(k), l.Texto(QStringLiteral("puertos"), k));
   // A speed that is not a number is kept as 0 rather than refused here: only printing through
@@ -262,6 +263,7 @@ void GuardarInstalacion(const Instalacion& inst, const QString& ruta) {
     poner(QStringLiteral("ip_publica"), QStringLiteral("servicio%1").arg(i + 1), inst.serviciosIp[i]);
   poner(QStringLiteral("impresion"), QStringLiteral("archivo"), inst.archivoImpresion);
   if (!inst.carpetaImpresion.isEmpty()) poner(QStringLiteral("impresion"), QStringLiteral("carpeta"), inst.carpetaImpresion);
+  if (inst.escpos) poner(QStringLiteral("impresion"), QStringLiteral("escpos"), QStringLiteral("1"));
   for (auto it = inst.puertos.begin(); it != inst.puertos.end(); ++it)
     poner(QStringLiteral("puertos"), QString(it.key()).remove(u':'), it.value());
   for (auto it = inst.velocidades.begin(); it != inst.velocidades.end(); ++it)

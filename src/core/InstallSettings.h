@@ -32,6 +32,7 @@ struct Instalacion {
   QMap<QString, int> velocidades;  // "COM1:" -> 19200; serial ports not listed run at 9600 (0: not a number)
   QString carpetaPlantillas;       // report templates
   QString carpetaImpresion;        // where "print to file" output goes (demo)
+  bool escpos = false;             // [impresion] escpos=1: the raw printer draws ESC/POS barcodes
   QString locale = QStringLiteral("es_VE");  // [regional] locale: the "currency" format of "BS" amounts
   QString archivoEstado;           // small state file this PC can always write (answers the clerk gave)
 };

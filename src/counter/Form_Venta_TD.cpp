@@ -12,12 +12,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cash/CounterStatus.h"
 #include "cash/Frame5.h"
 #include "cash/Frame_CuadreFinal.h"
 #include "cash/Frame_Valores.h"
+#include "core/Atajos.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/Controles.h"
@@ -30,6 +33,7 @@
 #include "sales/PuestosSale.h"
 #include "sales/SalesWindowRules.h"
 #include "sales/TableSale.h"
+#include "sales/TeclasVentana.h"
 #include "sales/TicketDocuments.h"
 #include "sales/TicketPrinting.h"
 #include "session/AccountCheck.h"
@@ -100,12 +104,26 @@ void Form_Venta_TD::Construir() {
   auto* Boton_Buscar = Nombrado(new QPushButton(QStringLiteral("VENTAS Y PAGOS")), QStringLiteral("Boton_Buscar"));
   Boton_Buscar->setToolTip(QStringLiteral("BUSCAR UN BOLETO"));
   boton_salir_ = Nombrado(new QPushButton(QStringLiteral("SALIR DEL SISTEMA")), QStringLiteral("boton_salir"));
+  auto* botones = new QGridLayout;
   for (QPushButton* b : {Command3_, Command6_, Command2_, Command4_, boton_pantallacliente_, boton_cobrar,
                          boton_cuadrefinal, Boton_Buscar, boton_salir_}) {
     b->setMinimumHeight(36);
     b->setFocusPolicy(Qt::NoFocus);  // the keyboard flow runs through the entry boxes
-    izquierda->addWidget(b);
+    const int fila = botones->rowCount();
+    botones->addWidget(b, fila, 1);
+    // What the clerk does all day has a function key, shown beside its button.
+    const QKeySequence tecla = TeclaDe(b->objectName());
+    if (tecla.isEmpty()) continue;
+    auto* rotulo = Etiqueta(QStringLiteral("Tecla_") + b->objectName(), tecla.toString(QKeySequence::NativeText), this);
+    rotulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    botones->addWidget(rotulo, fila, 0);
+    b->setToolTip((b->toolTip().isEmpty() ? b->text() : b->toolTip()) + QStringLiteral(" (") + rotulo->text() +
+                  u')');
+    Atajo(tecla, this, [this, b] {
+      if (b->isVisibleTo(this) && b->isEnabled()) b->click();  // a game the group may not sell stays hidden
+    });
   }
+  izquierda->addLayout(botones);
   izquierda->addStretch();
   principal->addLayout(izquierda);
 
@@ -147,7 +165,6 @@ void Form_Venta_TD::Construir() {
   boton_procesar_ = Nombrado(new QPushButton(QStringLiteral("PROCESAR JUGADA"), Frame1_), QStringLiteral("boton_procesar"));
   boton_procesarPT_ = Nombrado(new QPushButton(QStringLiteral("PROCESAR JUGADA"), Frame1_), QStringLiteral("boton_procesarPT"));
   for (QPushButton* b : {boton_procesar_, boton_procesarPT_}) {
-    b->setAutoDefault(true);  // Enter on the focused button presses it
     b->setMinimumHeight(40);
     entrada->addWidget(b, 2, 0, 1, 3);
   }
@@ -163,7 +180,16 @@ void Form_Venta_TD::Construir() {
     Label_Moneda_[i]->setFrameShape(QFrame::Box);
     Label_Moneda_[i]->setCursor(Qt::PointingHandCursor);
     Label_Moneda_[i]->installEventFilter(this);
+    const QKeySequence tecla(i == 0 ? kTeclaMonedaLocal : kTeclaMonedaSegunda);
+    auto* rotulo = Etiqueta(QStringLiteral("Tecla_Moneda_%1").arg(i), tecla.toString(QKeySequence::NativeText), Frame_Moneda_);
+    rotulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    Label_Moneda_[i]->setToolTip(QStringLiteral("MONEDA DE LA JUGADA (") + rotulo->text() + u')');
+    monedas->addWidget(rotulo);
     monedas->addWidget(Label_Moneda_[i]);
+    // A currency the office has not turned on is not chosen by its key either.
+    Atajo(tecla, this, [this, i] {
+      if (Label_Moneda_[i]->isVisibleTo(this) && Frame_Moneda_->isVisibleTo(this)) ElegirMoneda(i);
+    });
   }
   centro->addWidget(Frame_Moneda_);
 
@@ -179,6 +205,20 @@ void Form_Venta_TD::Construir() {
   centro->addWidget(Label_Mensaje_);
   centro->addWidget(Label_administrador_);
   centro->addWidget(Label_tecnico_);
+
+  // What the last play did stays on screen until the next one.
+  auto* resultado = new QHBoxLayout;
+  Label_Resultado_ = Etiqueta(QStringLiteral("Label_Resultado"), QString(), Frame_principal_);
+  Label_DiaVentana_ = Etiqueta(QStringLiteral("Label_DiaVentana"), QString(), Frame_principal_);
+  QFont resalte = Label_Resultado_->font();
+  resalte.setPointSize(13);
+  resalte.setBold(true);
+  Label_Resultado_->setFont(resalte);
+  Label_Resultado_->setWordWrap(true);
+  Label_DiaVentana_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  resultado->addWidget(Label_Resultado_, 1);
+  resultado->addWidget(Label_DiaVentana_);
+  centro->addLayout(resultado);
 
   centro->addStretch();
   principal->addLayout(centro, 1);
@@ -220,6 +260,10 @@ void Form_Venta_TD::Construir() {
     else
       close();
   });
+  connect(Frame_CobroBoleto_, &Frame_CobroBoleto::pagado, this,
+          [this](const QString& nuBoleto, const QString& monto) { MostrarResultado(LineaPagado(nuBoleto, monto)); });
+  // Enter on a focused button presses it, in every frame of the window.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
   connect(Timer1_, &QTimer::timeout, this, &Form_Venta_TD::Timer1_Timer);
   connect(Timer_Activo_, &QTimer::timeout, this, &Form_Venta_TD::Timer_Activo_Timer);
 
@@ -247,7 +291,7 @@ void Form_Venta_TD::Cargar() {
     const QStringList monedas = LeerMonedas(estado_.central.Db());
     for (int i = 0; i < 2 && i < monedas.size(); ++i) Label_Moneda_[i]->setText(monedas[i]);
     if (k.dolar_activado == 0) Label_Moneda_[1]->hide();
-    etiqueta_moneda_ = Label_Moneda_[0]->text();
+    ElegirMoneda(0);  // the currency in use is lit from the start
     const Sesion& s = estado_.sesion;
     if (s.mostrar_pt == 0) {
       Command2_->hide();
@@ -270,6 +314,7 @@ void Form_Venta_TD::Cargar() {
   Timer1_->start();
   SondearCarrera();
   NewJugada();
+  MostrarResultado(QString());
 }
 
 void Form_Venta_TD::ElegirJuego(int juego, bool porMenu) {
@@ -306,6 +351,18 @@ void Form_Venta_TD::ElegirMoneda(int indice) {
   Fondo(Label_Moneda_[indice], kAmarillo);
   Fondo(Label_Moneda_[1 - indice], kBlanco);
   etiqueta_moneda_ = Label_Moneda_[indice]->text();
+  MostrarResultado(Label_Resultado_->text());
+}
+
+void Form_Venta_TD::MostrarResultado(const QString& linea) {
+  Label_Resultado_->setText(linea);
+  try {
+    Label_DiaVentana_->setText(
+        LineaDiaVentana(LeerDiaVentana(estado_.central.Db(), estado_.sesion.usuario, estado_.moneda_activa),
+                        etiqueta_moneda_));
+  } catch (const ErrorBD&) {
+    Label_DiaVentana_->clear();  // a figure that cannot be read is not shown stale
+  }
 }
 
 void Form_Venta_TD::Timer1_Timer() {
@@ -455,6 +512,7 @@ void Form_Venta_TD::TerminarVenta(const std::variant<Rechazo, VentaHecha, VentaI
   const VentaHecha& hecha = std::get<VentaHecha>(resultado);
   estado_.configuracion = hecha.configuracion;
   Limpiar();
+  MostrarVendido(hecha);
   ImprimirVenta(hecha);
 }
 
@@ -472,6 +530,7 @@ void Form_Venta_TD::ResolverVentaIncierta(const VentaIncierta& incierta) {
     if (guardado && *guardado) {
       estado_.configuracion = v.configuracion;
       Limpiar();
+      MostrarVendido(v);
       estado_.prompter.Aviso({QStringLiteral("SE PERDIO LA CONEXION AL GUARDAR LA JUGADA, PERO EL BOLETO %1 QUEDO "
                                              "VENDIDO Y GUARDADO. NO LO VENDA DE NUEVO: SE IMPRIME AHORA.")
                                   .arg(v.boleto.nuBoleto),
@@ -491,6 +550,11 @@ void Form_Venta_TD::ResolverVentaIncierta(const VentaIncierta& incierta) {
             titulo))
       return;
   }
+}
+
+void Form_Venta_TD::MostrarVendido(const VentaHecha& v) {
+  const Jugada& j = v.jugada;
+  MostrarResultado(LineaVendido({v.boleto.nuBoleto, j.juego, j.tablas, j.caballo, v.puestoCorto, j.monto}, etiqueta_moneda_));
 }
 
 void Form_Venta_TD::ImprimirVenta(const VentaHecha& hecha) {
@@ -541,6 +605,7 @@ bool Form_Venta_TD::eventFilter(QObject* obj, QEvent* ev) {
       case TeclaCaballo::Invalido: {
         const auto turno = guardia_.Entrar();
         estado_.prompter.Aviso(MensajeCaballoInvalido());
+        Enfocar(caja);  // the next number typed replaces the wrong one
         break;
       }
       case TeclaCaballo::Nada:

@@ -70,9 +70,12 @@ class Form_Venta_TD : public QWidget {
   void MostrarRechazo(const Rechazo& r);
   // After a lost COMMIT answer: finds out whether the ticket is stored and says which.
   void ResolverVentaIncierta(const VentaIncierta& incierta);
+  void MostrarVendido(const VentaHecha& v);
   void ImprimirVenta(const VentaHecha& hecha);
   void Enfocar(QLineEdit* caja);
   void ColorearJuegos();
+  // The status line: what the last play did, and the window's day beside it.
+  void MostrarResultado(const QString& linea);
 
   AppState& estado_;
   int juego_activo_ = 0;
@@ -103,6 +106,8 @@ class Form_Venta_TD : public QWidget {
   QLabel* Label_tecnico_ = nullptr;
   QLabel* Label_Barner_ = nullptr;
   QLabel* Label_SinImpresora_ = nullptr;  // tickets would go out unprinted
+  QLabel* Label_Resultado_ = nullptr;
+  QLabel* Label_DiaVentana_ = nullptr;
   Frame_Valores* Frame_Valores_ = nullptr;
   QPushButton* boton_pantallacliente_ = nullptr;
   QPushButton* boton_salir_ = nullptr;

@@ -1,5 +1,6 @@
 #include "display/CustomerBoard.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Codes.h"
@@ -105,8 +106,6 @@ QColor ColorPaleta(int numero) {
   return QColor(paleta[qBound(0, numero, 15)]);
 }
 
-QColor ColorAzar(FuenteAzar& azar) { return ColorPaleta(static_cast<int>(std::lround(azar.Rnd() * 15))); }
-
 int RotacionAzar(FuenteAzar& azar) { return static_cast<int>(std::lround(azar.Rnd() * 2)); }
 
 std::optional<QString> TextoRotacion(int rotacion, const Sesion& s) {
@@ -120,8 +119,51 @@ ColoresRotulo RotuloFijo(int rotacion) {
   switch (rotacion) {
     case kRotaTablaFija: return {QColor(0x00, 0x40, 0x40), plata};
     case kRotaLosPuestos: return {QColor(0x11, 0x3D, 0x73), plata};
-    default: return {QColor(0xFF, 0x00, 0x00), plata};
+    // Dark red: bright red on silver is too faint to read across the room.
+    default: return {QColor(0x80, 0x00, 0x00), plata};
   }
+}
+
+namespace {
+
+double Luminancia(const QColor& c) {
+  const auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+template <typename T>
+const T& Elegir(const QList<T>& lista, FuenteAzar& azar) {
+  return lista[qBound(0, static_cast<int>(std::lround(azar.Rnd() * (lista.size() - 1))), int(lista.size()) - 1)];
+}
+
+}  // namespace
+
+double ContrasteWcag(const QColor& a, const QColor& b) {
+  const double la = Luminancia(a), lb = Luminancia(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const QList<ColoresRotulo>& ParesLegibles() {
+  static const QList<ColoresRotulo> pares = [] {
+    QList<ColoresRotulo> l;
+    for (int t = 0; t < 16; ++t)
+      for (int f = 0; f < 16; ++f)
+        if (ContrasteWcag(ColorPaleta(t), ColorPaleta(f)) >= kContrasteMinimo) l.append({ColorPaleta(t), ColorPaleta(f)});
+    return l;
+  }();
+  return pares;
+}
+
+ColoresRotulo ParAzar(FuenteAzar& azar) { return Elegir(ParesLegibles(), azar); }
+
+QColor ColorAzarSobre(FuenteAzar& azar, const QColor& fondo) {
+  QList<QColor> legibles;
+  for (int i = 0; i < 16; ++i)
+    if (ContrasteWcag(ColorPaleta(i), fondo) >= kContrasteMinimo) legibles << ColorPaleta(i);
+  // A background no palette colour reads on gets black or white, whichever reads better.
+  if (legibles.isEmpty())
+    return ContrasteWcag(Qt::black, fondo) >= ContrasteWcag(Qt::white, fondo) ? QColor(Qt::black) : QColor(Qt::white);
+  return Elegir(legibles, azar);
 }
 
 }  // namespace velmora

@@ -60,8 +60,6 @@ QColor ColorMoneda(int moneda);
 
 // The sixteen colours of the blinking texts, by number 0-15.
 QColor ColorPaleta(int numero);
-// A colour of the palette drawn at random.
-QColor ColorAzar(FuenteAzar& azar);
 
 // The banner's rotation, drawn each minute: 0 Tabla Fija, 1 Los Puestos, 2 neither (1 comes up
 // about half of the time).
@@ -75,5 +73,16 @@ struct ColoresRotulo {
   QColor texto, fondo;
 };
 ColoresRotulo RotuloFijo(int rotacion);
+
+// The contrast ratio of two colours as WCAG defines it, from 1 (the same) to 21 (black on white).
+double ContrasteWcag(const QColor& a, const QColor& b);
+// What a text read from across the room needs.
+inline constexpr double kContrasteMinimo = 4.5;
+// Every pair of palette colours (text, background) with at least kContrasteMinimo.
+const QList<ColoresRotulo>& ParesLegibles();
+// The blinking texts: a readable pair drawn at random, or a palette colour readable on a fixed
+// background (never green on teal, never a text the colour of its background).
+ColoresRotulo ParAzar(FuenteAzar& azar);
+QColor ColorAzarSobre(FuenteAzar& azar, const QColor& fondo);
 
 }  // namespace velmora

@@ -368,20 +368,20 @@ void Form_pantalla2::Timer1_Timer() {
 void Form_pantalla2::Timer2_Timer() {
   const auto turno = guardia_.Tic();
   if (!turno) return;
-  Pintar(Text1_, ColorAzar(*azar_), kAzulAviso);
+  Pintar(Text1_, ColorAzarSobre(*azar_, kAzulAviso), kAzulAviso);
 }
 
 void Form_pantalla2::Timer3_Timer() {
   const auto turno = guardia_.Tic();
   if (!turno) return;
-  const QColor texto = ColorAzar(*azar_);
-  Pintar(Label_Barner_, texto, ColorAzar(*azar_));
+  const ColoresRotulo banner = ParAzar(*azar_);
+  Pintar(Label_Barner_, banner.texto, banner.fondo);
   const ColoresRotulo fijo = RotuloFijo(rotacion_);
   QLabel* parpadea = rotacion_ == kRotaTablaFija ? Label_TF_ : rotacion_ == kRotaLosPuestos ? Label_PT_ : nullptr;
   for (QLabel* rotulo : {Label_TF_, Label_PT_}) {
     if (rotulo == parpadea) {
-      const QColor t = ColorAzar(*azar_);
-      Pintar(rotulo, t, ColorAzar(*azar_));
+      const ColoresRotulo par = ParAzar(*azar_);
+      Pintar(rotulo, par.texto, par.fondo);
     } else {
       Pintar(rotulo, fijo.texto, fijo.fondo);
     }

@@ -12,12 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/AnchoGrilla.h"
 #include "core/Centering.h"
 #include "core/Codes.h"
 #include "core/Formats.h"
 #include "core/GuardiaVentana.h"
 #include "core/LocalDb.h"
 #include "core/Sql.h"
+#include "core/TextosBoleto.h"
 #include "management/TicketSearch.h"
 #include "reports/CriteriaWidgets.h"
 #include "reports/ReportPreparation.h"
@@ -27,10 +29,10 @@
 namespace velmora {
 namespace {
 
-const char* const kColumnasGrilla[] = {"numero", "nu_boleto", "carrera", "caballo",  "tablas", "puesto",
-                                       "monto",  "cobrado",   "estatus", "taquilla", "grupo"};
-// Widths of the first ten columns, in twips; grupo keeps the grid's default.
-constexpr int kAnchosGrilla[] = {600, 1500, 600, 600, 900, 850, 900, 700, 950, 850};
+// The columns of the search (numero, nu_boleto, carrera, caballo, tablas, puesto, monto,
+// cobrado, estatus, taquilla, grupo) under captions in words.
+const char* const kColumnasGrilla[] = {"Nº",    "BOLETO",  "CARRERA", "CABALLO",  "TABLAS", "PUESTO",
+                                       "MONTO", "COBRADO", "ESTADO",  "TAQUILLA", "GRUPO"};
 
 QStandardItem* Celda(const QString& texto, bool numero) {
   auto* item = new QStandardItem(texto);
@@ -70,19 +72,24 @@ void PaginaBoletos::Construir() {
   const std::pair<const char*, QWidget*> cajas[] = {
       {"FECHA", DTPicke1_}, {"JUEGO", Combo7_},    {"TIPO DE TICKET", Combo4_}, {"CAR I.", Combo1_},
       {"CAR F.", Combo3_},  {"TAQUILLA", Combo2_}, {"CABALLO", Combo5_}};
-  int columna = 0;
+  // Two rows of criteria: in one row they would not fit a 1024-pixel screen.
+  constexpr int kPorFila = 4;
+  int i = 0;
   for (const auto& [rotulo, caja] : cajas) {
-    criterios->addWidget(new QLabel(QString::fromUtf8(rotulo), this), 0, columna);
-    criterios->addWidget(caja, 1, columna++);
+    const int fila = (i / kPorFila) * 2, columna = i % kPorFila;
+    criterios->addWidget(new QLabel(QString::fromUtf8(rotulo), this), fila, columna);
+    criterios->addWidget(caja, fila + 1, columna);
+    ++i;
   }
+  const int columna = kPorFila;
   bton_buscar_ = BotonImagen(QStringLiteral("bton_buscar"), QStringLiteral("Buscar"), QStringLiteral("BUSCAR"), this);
   bton_buscar_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   Command2_ = BotonImagen(QStringLiteral("Command2"), QStringLiteral("Imprimir"), QStringLiteral("IMPRIMIR"), this);
   Command2_->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   // Nothing to print until a search finds tickets.
   Command2_->setEnabled(false);
-  criterios->addWidget(bton_buscar_, 0, columna, 2, 1);
-  criterios->addWidget(Command2_, 0, columna + 1, 2, 1);
+  criterios->addWidget(bton_buscar_, 0, columna, 4, 1);
+  criterios->addWidget(Command2_, 0, columna + 1, 4, 1);
   raiz->addLayout(criterios);
 
   auto* leyendas = new QHBoxLayout;
@@ -93,8 +100,9 @@ void PaginaBoletos::Construir() {
 
   DataGrid_Tickets_ = Nombrado(new QTableView(this), QStringLiteral("DataGrid_Tickets"));
   modelo_ = new QStandardItemModel(0, 11, DataGrid_Tickets_);
-  for (int i = 0; i < 11; ++i) modelo_->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(kColumnasGrilla[i]));
+  for (int i = 0; i < 11; ++i) modelo_->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(kColumnasGrilla[i]));
   DataGrid_Tickets_->setModel(modelo_);
+  LlenarAncho(DataGrid_Tickets_);
   DataGrid_Tickets_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DataGrid_Tickets_->setSelectionBehavior(QAbstractItemView::SelectRows);
   DataGrid_Tickets_->verticalHeader()->hide();
@@ -179,17 +187,17 @@ void PaginaBoletos::bton_buscar_Click() {
 
 void PaginaBoletos::MostrarResultado(const ResultadoBusqueda& r) {
   modelo_->removeRows(0, modelo_->rowCount());
+  const QString etiqueta = EtiquetaDe(consola_.moneda);
   for (const BoletoEncontrado& b : r.boletos) {
     modelo_->appendRow({Celda(QString::number(b.numero), true), Celda(b.nuBoleto, false),
                         Celda(QString::number(b.carrera), true), Celda(QString::number(b.caballo), true),
                         Celda(TextoNumero(b.tablas), true), Celda(TextoNumero(b.puesto), true),
-                        Celda(TextoNumero(b.monto), true), Celda(TextoNumero(b.cobrado), true),
-                        Celda(QString::number(b.estatus), true), Celda(b.taquilla, false), Celda(b.grupo, false)});
+                        Celda(FormatoMoneda(b.monto, etiqueta), true), Celda(FormatoMoneda(b.cobrado, etiqueta), true),
+                        Celda(TextoEstatus(b.estatus), false), Celda(b.taquilla, false), Celda(b.grupo, false)});
   }
-  const int dpi = DataGrid_Tickets_->logicalDpiX();
-  for (int i = 0; i < 10; ++i) DataGrid_Tickets_->setColumnWidth(i, TwipsAPixeles(kAnchosGrilla[i], dpi));
+  LlenarAncho(DataGrid_Tickets_);
   DataGrid_Tickets_->scrollToTop();
-  const QStringList totales = TextosTotalesBusqueda(r);
+  const QStringList totales = TextosTotalesBusqueda(r, consola_.moneda);
   for (int i = 0; i < 4; ++i) Text_datos2_[i]->setText(totales[i]);
 }
 

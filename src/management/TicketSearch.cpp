@@ -2,6 +2,7 @@
 
 #include "core/Codes.h"
 #include "core/Formats.h"
+#include "core/TextosBoleto.h"
 #include "core/Sql.h"
 #include "domain/Cifras.h"
 
@@ -125,8 +126,10 @@ ResultadoBusqueda BuscarBoletos(const QSqlDatabase& db, const CriteriosBusqueda&
   return r;
 }
 
-QStringList TextosTotalesBusqueda(const ResultadoBusqueda& r) {
-  return {TextoNumero(r.venta), TextoNumero(r.pagado), TextoNumero(r.Saldo()), TextoNumero(r.porPagar)};
+QStringList TextosTotalesBusqueda(const ResultadoBusqueda& r, int moneda) {
+  const QString etiqueta = EtiquetaDe(moneda);
+  return {FormatoMoneda(r.venta, etiqueta), FormatoMoneda(r.pagado, etiqueta), FormatoMoneda(r.Saldo(), etiqueta),
+          FormatoMoneda(r.porPagar, etiqueta)};
 }
 
 TablaReporte FilasRptJugadas(const ResultadoBusqueda& r, const CriteriosBusqueda& c) {

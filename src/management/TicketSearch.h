@@ -49,8 +49,8 @@ std::optional<int> CodigoTipo(const QString& tipo, std::optional<int> juego);
 ResultadoBusqueda BuscarBoletos(const QSqlDatabase& db, const CriteriosBusqueda& c, const JuegosConsola& juegos,
                                 int moneda, const QString& grupo, const QDate& hoy);
 
-// The four total boxes (VENTA, PAGADO, SALDO, POR PAGAR) as plain numbers.
-QStringList TextosTotalesBusqueda(const ResultadoBusqueda& r);
+// The four total boxes (VENTA, PAGADO, SALDO, POR PAGAR) as money of the console's currency.
+QStringList TextosTotalesBusqueda(const ResultadoBusqueda& r, int moneda);
 
 // The rows of rpt_jugadas for the tickets found.
 TablaReporte FilasRptJugadas(const ResultadoBusqueda& r, const CriteriosBusqueda& c);

@@ -125,21 +125,17 @@ std::unique_ptr<SuperficieImpresora> SuperficieImpresora::PdfEnMemoria() {
   return std::unique_ptr<SuperficieImpresora>(new SuperficieImpresora(Modo::Memoria, QString()));
 }
 
-namespace {
-
-QString ArchivoNuevoEn(const QString& carpeta) {
+QString ArchivoNuevoEn(const QString& carpeta, const QString& extension) {
   if (!QDir().mkpath(carpeta))
     throw ErrorImpresion(QStringLiteral("No se pudo crear la carpeta de impresión %1").arg(carpeta));
   // Milliseconds plus a sequence: names sort in printing order even for documents started
   // within the same millisecond.
   const QString base = QDir(carpeta).filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
   for (int n = 0;; ++n) {
-    const QString nombre = QStringLiteral("%1-%2.pdf").arg(base).arg(n, 3, 10, QLatin1Char('0'));
+    const QString nombre = QStringLiteral("%1-%2.%3").arg(base).arg(n, 3, 10, QLatin1Char('0')).arg(extension);
     if (!QFileInfo::exists(nombre)) return nombre;
   }
 }
-
-}  // namespace
 
 QPaintDevice* SuperficieImpresora::AbrirDispositivo() {
   if (modo_ == Modo::Sistema) {
@@ -153,7 +149,7 @@ QPaintDevice* SuperficieImpresora::AbrirDispositivo() {
     return impresora_.get();
   }
   if (modo_ != Modo::Memoria) {
-    ultimoArchivo_ = modo_ == Modo::Pdf ? destino_ : ArchivoNuevoEn(destino_);
+    ultimoArchivo_ = modo_ == Modo::Pdf ? destino_ : ArchivoNuevoEn(destino_, QStringLiteral("pdf"));
     try {
       ComprobarDestino(ultimoArchivo_);
     } catch (const ErrorArchivo& e) {

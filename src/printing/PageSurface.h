@@ -148,4 +148,8 @@ class SuperficieGrabadora : public SuperficiePagina {
   QList<QRectF> rectangulos;   // the rectangles alone
 };
 
+// A new file in carpeta (made when missing) named by the time and a sequence, so that the
+// names sort in printing order: "20270107-143510-123-000.pdf". Throws ErrorImpresion.
+QString ArchivoNuevoEn(const QString& carpeta, const QString& extension);
+
 }  // namespace velmora

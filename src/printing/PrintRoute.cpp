@@ -199,6 +199,10 @@ void EnviarRaw(const QByteArray& bytes, const QString& puerto, const Instalacion
   // and every later document would "print" into it without a word.
   if (inst.puertos.contains(clave)) {
     const QString ruta = inst.puertos.value(clave);
+    // A folder (the path ends in "/") keeps every document in a file of its own, in printing
+    // order: a demo or a test bench reads each ticket instead of only the last one.
+    if (ruta.endsWith(u'/'))
+      return EscribirEnArchivo(bytes, puerto, ArchivoNuevoEn(ruta, QStringLiteral("prn")), true, velocidad);
     return EscribirEnArchivo(bytes, puerto, ruta, !ruta.startsWith(QStringLiteral("/dev/")), velocidad);
   }
   // Only the standard device nodes are opened without creating: a missing printer must be an

@@ -29,4 +29,12 @@ DocumentoRaw& DocumentoRaw::Avance() { return Agregar(QByteArrayLiteral("\x1B" "
 
 DocumentoRaw& DocumentoRaw::Corte() { return Agregar(QByteArrayLiteral("\x1B" "m\r\n")); }
 
+DocumentoRaw& DocumentoRaw::CodigoBarrasEscPos(const QString& codigo) {
+  const QByteArray datos = "{B" + codigo.toLatin1();
+  QByteArray b = QByteArrayLiteral("\x1Dh\x50" "\x1Dw\x02" "\x1DH\x02" "\x1Dk\x49");
+  b += char(datos.size());
+  b += datos;
+  return Agregar(b + "\r\n");
+}
+
 }  // namespace velmora

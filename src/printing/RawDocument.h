@@ -22,6 +22,10 @@ class DocumentoRaw {
   DocumentoRaw& Avance();
   // Paper cut: ESC 'm' CR LF.
   DocumentoRaw& Corte();
+  // A Code 128 barcode as an ESC/POS printer draws it itself, its text printed below:
+  // GS h 80 (height in dots), GS w 2 (module width), GS H 2 (text below), then
+  // GS k 73 n "{B" code (code set B), and CR LF.
+  DocumentoRaw& CodigoBarrasEscPos(const QString& codigo);
 
   QByteArray Bytes() const { return bytes_; }
 

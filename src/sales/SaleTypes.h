@@ -53,8 +53,8 @@ inline std::optional<Rechazo> RechazoPorMoneda(int multimoneda, int dolarActivad
 inline std::optional<Rechazo> RechazoPorMonto(double minimoLocal, double maximoSegunda, int moneda, double monto,
                                               const QString& textoMayor, const QString& etiqueta) {
   if (moneda == kMonedaLocal && monto < minimoLocal)
-    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + etiqueta, Foco::Ninguno);
-  if (moneda == kMonedaSegunda && monto > maximoSegunda) return RechazoVerifique(textoMayor + etiqueta, Foco::Ninguno);
+    return RechazoVerifique(QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN ") + etiqueta, Foco::Monto);
+  if (moneda == kMonedaSegunda && monto > maximoSegunda) return RechazoVerifique(textoMayor + etiqueta, Foco::Monto);
   return std::nullopt;
 }
 

@@ -82,7 +82,16 @@ BoletoImpreso BoletoDeVenta(const VentaHecha& v, const Sesion& s, const ConfImpr
   return b;
 }
 
-QByteArray RawBoletoTabla(const BoletoImpreso& b) {
+namespace {
+
+// The barcode the page ticket draws, when the printer can draw it itself.
+void CodigoBarrasRaw(DocumentoRaw& d, const BoletoImpreso& b, bool escpos) {
+  if (escpos && b.codbarras == 1) d.CodigoBarrasEscPos(b.nuBoleto);
+}
+
+}  // namespace
+
+QByteArray RawBoletoTabla(const BoletoImpreso& b, bool escpos) {
   DocumentoRaw d;
   d.TextoFinLinea(kAsteriscos);
   d.Columna13(TituloRaw(b.juego)).FinLinea();
@@ -98,7 +107,8 @@ QByteArray RawBoletoTabla(const BoletoImpreso& b) {
   d.TextoFinLinea(QStringLiteral("CARRERA: ") + QString::number(CarreraImpresa(b.carrera)));
   d.TextoFinLinea(QStringLiteral("CABALLO: (") + QString::number(b.caballo) + QStringLiteral(") ") + b.nombreCaballo);
   d.TextoFinLinea(QStringLiteral("Nº DE TABLAS: ") + QString::number(b.tablas));
-  d.TextoFinLinea(QStringLiteral("COSTO DEL BOLETO: ") + TextoMonto(b.monto));
+  d.TextoFinLinea(QStringLiteral("COSTO DEL BOLETO: ") + FormatoMoneda(b.monto, b.etiquetaMoneda));
+  CodigoBarrasRaw(d, b, escpos);
   d.FinLinea().FinLinea();
   d.Avance();
   return d.Bytes();
@@ -123,7 +133,7 @@ void PaginaBoletoTabla(SuperficiePagina& s, const BoletoImpreso& b) {
   CierrePagina(s, b);
 }
 
-QByteArray RawBoletoPuestos(const BoletoImpreso& b) {
+QByteArray RawBoletoPuestos(const BoletoImpreso& b, bool escpos) {
   const QString guiones(34, u'-');
   DocumentoRaw d;
   d.TextoFinLinea(guiones).TextoFinLinea(QStringLiteral("    Los Puestos")).TextoFinLinea(guiones);
@@ -133,8 +143,10 @@ QByteArray RawBoletoPuestos(const BoletoImpreso& b) {
   d.TextoFinLinea(QStringLiteral("F: ") + Fecha(b.fecha) + QStringLiteral("H: ") + Hora(b.hora));
   d.TextoFinLinea(QStringLiteral("BOLETO: ") + b.nuBoleto);
   d.TextoFinLinea(QStringLiteral("CAR: ") + b.carreraTecleada + QStringLiteral("CAB: ") + QString::number(b.caballo));
+  d.TextoFinLinea(QStringLiteral("CABALLO: (") + QString::number(b.caballo) + QStringLiteral(") ") + b.nombreCaballo);
   d.TextoFinLinea(QStringLiteral("PUESTO: ") + b.puestoCorto);
-  d.TextoFinLinea(QStringLiteral("COSTO DEL BOLETO: ") + TextoMonto(b.monto));
+  d.TextoFinLinea(QStringLiteral("COSTO DEL BOLETO: ") + FormatoMoneda(b.monto, b.etiquetaMoneda));
+  CodigoBarrasRaw(d, b, escpos);
   d.FinLinea().FinLinea();
   d.Avance().Corte();
   return d.Bytes();

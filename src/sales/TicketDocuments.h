@@ -41,9 +41,11 @@ BoletoImpreso BoletoDeVenta(const VentaHecha& v, const Sesion& s, const ConfImpr
 // Race numbers above 200 are printed without their 200 offset.
 int CarreraImpresa(int carrera);
 
-QByteArray RawBoletoTabla(const BoletoImpreso& b);
+// The raw tickets say their amount in their currency; escpos (the installation's printer
+// speaks ESC/POS) adds the barcode as the printer's own command when the ticket has one.
+QByteArray RawBoletoTabla(const BoletoImpreso& b, bool escpos = false);
 void PaginaBoletoTabla(SuperficiePagina& s, const BoletoImpreso& b);
-QByteArray RawBoletoPuestos(const BoletoImpreso& b);
+QByteArray RawBoletoPuestos(const BoletoImpreso& b, bool escpos = false);
 void PaginaBoletoPuestos(SuperficiePagina& s, const BoletoImpreso& b);
 
 }  // namespace velmora

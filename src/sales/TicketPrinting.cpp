@@ -12,7 +12,7 @@ void ImprimirBoleto(ConfImpresion& conf, const Instalacion& inst, const BoletoIm
   if (conf.impresion != 1) return;
   const bool puestos = b.juego == kLosPuestos;
   if (ElegirRuta(conf) == Ruta::Raw) {
-    EnviarRaw(puestos ? RawBoletoPuestos(b) : RawBoletoTabla(b), conf.puerto, inst);
+    EnviarRaw(puestos ? RawBoletoPuestos(b, inst.escpos) : RawBoletoTabla(b, inst.escpos), conf.puerto, inst);
     return;
   }
   auto superficie = AbrirSuperficiePagina(inst);

@@ -74,6 +74,7 @@ void Frame_CobroBoleto::Construir() {
     InstalarFiltro(caja, Filtro::Clave);
     boton->setToolTip(QStringLiteral("COBRAR BOLETO"));
     boton->setMinimumHeight(36);
+    boton->setAutoDefault(true);  // Tab from the box to the button, Enter pays
     boton->hide();
     // A new number always starts from a blank verdict.
     connect(caja, &QLineEdit::textChanged, this, [this, boton] {
@@ -84,13 +85,22 @@ void Frame_CobroBoleto::Construir() {
     // A scanner types the code and Enter: the check runs without a click.
     connect(caja, &QLineEdit::returnPressed, this, [this, clase] { Verificar(clase); });
     connect(boton, &QPushButton::clicked, this, [this, clase] { Pagar(clase); });
+    QLabel*& rotulo = clase == ClaseCobro::Tablas ? Rotulo_boletoCobro_ : Rotulo_cobro2_;
+    rotulo = Nombrado(new QLabel(RotuloCaja(clase), this), QStringLiteral("Rotulo_") + caja->objectName().mid(5));
+    rotulo->setBuddy(caja);
+    cajas->addWidget(rotulo, fila++, 0, 1, 2);
     cajas->addWidget(caja, fila, 0);
     cajas->addWidget(boton, fila, 1);
     ++fila;
   }
   cajas->setColumnStretch(0, 1);
   raiz->addLayout(cajas);
-  Text_cobro2_->hide();
+  Label_Cajas_ = Nombrado(new QLabel(LineaCajas(), this), QStringLiteral("Label_Cajas"));
+  Label_Cajas_->setWordWrap(true);
+  Label_Cajas_->setAlignment(Qt::AlignCenter);
+  raiz->addWidget(Label_Cajas_);
+  for (QWidget* w : std::initializer_list<QWidget*>{Text_cobro2_, Rotulo_boletoCobro_, Rotulo_cobro2_, Label_Cajas_})
+    w->hide();
 
   Label_MCB_ = Nombrado(new QLabel(QStringLiteral("MENSAJE"), this), QStringLiteral("Label_MCB"));
   Label_PCB_ = Nombrado(new QLabel(QStringLiteral("MONTO"), this), QStringLiteral("Label_PCB"));
@@ -133,7 +143,8 @@ void Frame_CobroBoleto::Enfocar(QLineEdit* caja) {
 void Frame_CobroBoleto::Abrir() {
   const auto turno = guardia_.Entrar();
   const bool puestos = juegoActivo_() == kLosPuestos;
-  Text_cobro2_->setVisible(puestos);
+  for (QWidget* w : std::initializer_list<QWidget*>{Text_cobro2_, Rotulo_boletoCobro_, Rotulo_cobro2_, Label_Cajas_})
+    w->setVisible(puestos);
   if (!puestos) Boton_Cobrar_Boleto3_->hide();
   if (parentWidget()) CentrarEnFrame(this, parentWidget());
   raise();
@@ -234,6 +245,7 @@ void Frame_CobroBoleto::Pagado(ClaseCobro clase, const PagoHecho& p) {
   QLineEdit* caja = Caja(clase);
   caja->clear();
   OcultarDictamen();
+  emit pagado(p.nuBoleto, p.monto);
   if (const auto aviso = AvisoTotalesFaltantes(p)) estado_.prompter.Aviso(*aviso);
   if (ImprimeRecibo(estado_.sesion.ticket_cobro, estado_.impresion)) {
     try {

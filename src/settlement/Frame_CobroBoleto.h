@@ -37,6 +37,10 @@ class Frame_CobroBoleto : public QFrame {
   // Bto_SalirFCB.
   void Cerrar();
 
+ signals:
+  // A ticket was paid (monto as the verdict showed it).
+  void pagado(const QString& nuBoleto, const QString& monto);
+
  private:
   void Construir();
   void Verificar(ClaseCobro clase);
@@ -60,6 +64,10 @@ class Frame_CobroBoleto : public QFrame {
   QLabel* Label2_ = nullptr;
   QLineEdit* Text_boletoCobro_ = nullptr;
   QLineEdit* Text_cobro2_ = nullptr;
+  // Shown with the Los Puestos box: which code goes in which box.
+  QLabel* Rotulo_boletoCobro_ = nullptr;
+  QLabel* Rotulo_cobro2_ = nullptr;
+  QLabel* Label_Cajas_ = nullptr;
   QLabel* Label_MCB_ = nullptr;
   QLabel* Label_PCB_ = nullptr;
   QPushButton* Boton_Cobrar_Boleto2_ = nullptr;

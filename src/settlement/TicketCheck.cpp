@@ -109,6 +109,16 @@ QString MensajeOtraCaja(ClaseCobro claseDelBoleto) {
              : QStringLiteral("BOLETO DE TABLAS: COBRELO EN LA CASILLA DE TABLA DINAMICA Y TABLA FIJA");
 }
 
+QString RotuloCaja(ClaseCobro clase) {
+  // The first digit of a code is its game's: 4 Tabla Dinámica, 2 Tabla Fija, 3 Los Puestos.
+  return clase == ClaseCobro::Puestos ? QStringLiteral("BOLETO DE LOS PUESTOS (CODIGO QUE EMPIEZA POR 3)")
+                                      : QStringLiteral("BOLETO DE TABLAS (CODIGO QUE EMPIEZA POR 4 O 2)");
+}
+
+QString LineaCajas() {
+  return QStringLiteral("ARRIBA SE PAGAN TABLA DINAMICA Y TABLA FIJA; ABAJO, LOS PUESTOS");
+}
+
 std::optional<Mensaje> LlaveAlterada(const FilaBoleto& fila, const QString& grupo) {
   const Llaves llaves = CalcularLlaves(fila.nuBoleto, fila.caballo, fila.monto, fila.carrera, grupo);
   if (llaves.llave1 != fila.llave1)

@@ -53,6 +53,10 @@ Dictamen Clasificar(ClaseCobro clase, const FilaBoleto* fila, const QString& usu
 ClaseCobro ClaseDeBoleto(const FilaBoleto& fila);
 // The verdict of a ticket typed into the other kind's box.
 QString MensajeOtraCaja(ClaseCobro claseDelBoleto);
+// With both boxes on screen (Los Puestos selected), what each box takes and which pays what:
+// the caption over a box, and one line under the two.
+QString RotuloCaja(ClaseCobro clase);
+QString LineaCajas();
 // Added to a payable verdict whose amount the office has not written yet (cobrado 0).
 inline const QString kSinPremio = QStringLiteral(" - PREMIO AUN NO PUBLICADO, COBRE MAS TARDE");
 // A code found in the day's table and in the archive at once: never paid from either.

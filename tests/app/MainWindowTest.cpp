@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -15,6 +17,7 @@
 #include "counter/Form_Venta_TD.h"
 #include "printing/Form_ConfImpresion.h"
 #include "session/SesionFixture.h"
+#include "Pantalla.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -266,6 +269,35 @@ TEST_F(MainWindowTest, VentaOpensTheTicketWindowAndItsClosingRestoresTheShell) {
   EXPECT_FALSE(toolbar->isHidden());
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(menu->windowTitle(), QStringLiteral("MENU PRINCIPAL -  CENTRO G1"));
+}
+
+TEST_F(MainWindowTest, EveryWindowWorksOnA1024By768Screen) {
+  // The main window maximised on the smallest screen a betting house runs; each window opens
+  // inside it as the menus open it.
+  const struct {
+    const QString nivel;
+    const char* accion;
+  } ventanas[] = {{nivel::Taquilla, "Toolbar1_1"}, {nivel::Supervisor, "vt_ger_menu"}, {nivel::Supervisor, "pimp_menu"}};
+  for (const auto& v : ventanas) {
+    SCOPED_TRACE(v.accion);
+    EjecutarSql(Db(), QStringLiteral("DELETE FROM usuarios WHERE usuario = 'u1'"));
+    Abrir(v.nivel);
+    menu->setGeometry(0, 0, 1024, 768);
+    Accion(v.accion)->trigger();
+    ASSERT_EQ(menu->Area()->subWindowList().size(), 1);
+    QMdiSubWindow* sub = menu->Area()->subWindowList().first();
+    QApplication::processEvents();
+    ExpectTodoAlAlcance(menu);
+    // Every page of the console too.
+    if (auto* paginas = sub->widget()->findChild<QTabWidget*>(QStringLiteral("SSTab1"))) {
+      for (int i = 0; i < paginas->count(); ++i) {
+        paginas->setCurrentIndex(i);
+        QApplication::processEvents();
+        ExpectTodoAlAlcance(menu);
+      }
+    }
+    delete menu.data();
+  }
 }
 
 TEST_F(MainWindowTest, VentaDoesNothingForOtherLevels) {

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "CashFixture.h"
+#include "Pantalla.h"
 #include "ScriptedPrompter.h"
 #include "cash/Frame5.h"
 #include "core/Centering.h"
+#include "core/Formats.h"
 #include "core/GuardiaVentana.h"
 #include "core/Reloj.h"
 #include "session/AppState.h"
@@ -90,55 +92,51 @@ constexpr Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter;
 }  // namespace
 
 TEST_F(ListasEnPantalla, EachListShowsItsColumnsAndTheWindowsOwnTicketsNewestFirst) {
-  const QStringList pt{" CARRERA ", " CAB ", " PUESTO ", " MONTO ", " HORA ", " ESTATUS ", " COBRADO "};
-  const QList<Qt::Alignment> alPt{C, C, C, C, R, C, R};
-  const QList<int> anchoPt{900, 500, 800, 1200, 1250, 900, 1000};
+  // Each list starts with the ticket's code, says states in words and amounts in money.
+  const auto M = [](double monto) { return FormatoMoneda(monto, QStringLiteral("BS")); };
+  const QStringList pt{" BOLETO ", " CARRERA ", " CAB ", " PUESTO ", " MONTO ", " HORA ", " ESTATUS ", " COBRADO "};
+  const QList<Qt::Alignment> alPt{C, C, C, C, C, R, C, R};
   const struct {
     const char* lista;
     int juego;
     const char* boton;
     QStringList titulos;
     QList<Qt::Alignment> alineacion;
-    QList<int> anchos;
     QList<QStringList> filas;
   } casos[] = {
       {"VerCuadroVentaT",
        1,
        "Command19",
-       {" CARRERA ", " CABALLO ", " TABLAS ", " MONTO ", " FECHA ", " CH "},
-       {C, C, C, R, C, C},
-       {1000, 850, 850, 1200, 1200, 500},
-       {{"3", "4", "1", "10", "2027-01-07", "G1"},
-        {"3", "1", "1", "10", "2027-01-07", "G1"},
-        {"2", "6", "2", "20", "2027-01-07", "G1"},
-        {"2", "5", "1", "12.5", "2027-01-07", "G7"},
-        {"1", "2", "3", "30", "2027-01-07", "G1"}}},
+       {" BOLETO ", " CARRERA ", " CABALLO ", " TABLAS ", " MONTO ", " FECHA ", " CH "},
+       {C, C, C, C, R, C, C},
+       {{"B5", "3", "4", "1", M(10), "2027-01-07", "G1"},
+        {"B4", "3", "1", "1", M(10), "2027-01-07", "G1"},
+        {"B3", "2", "6", "2", M(20), "2027-01-07", "G1"},
+        {"B2", "2", "5", "1", M(12.5), "2027-01-07", "G7"},
+        {"B1", "1", "2", "3", M(30), "2027-01-07", "G1"}}},
       {"VerPagosT: paid prizes and refunds only",
        1,
        "Command1",
-       {" CARRERA ", " CABALLO ", " TABLAS ", " MONTO ", " COBRADO "},
-       {C, C, C, R, C},
-       {1000, 850, 850, 1200, 1200},
-       {{"3", "1", "1", "10", "10"}, {"2", "5", "1", "12.5", "100"}}},
+       {" BOLETO ", " CARRERA ", " CABALLO ", " TABLAS ", " MONTO ", " COBRADO "},
+       {C, C, C, C, R, C},
+       {{"B4", "3", "1", "1", M(10), M(10)}, {"B2", "2", "5", "1", M(12.5), M(100)}}},
       {"VerCuadroVentaPT: a code without text is left out",
        3,
        "Command19",
        pt,
        alPt,
-       anchoPt,
-       {{"2", "8", "1P 2N", "10", "11:30:00", "3", "10"},
-        {"2", "2", "1P 2N", "10", "11:00:00", "5", "30"},
-        {"1", "3", "GANADOR", "20", "10:00:00", "0", "0"}}},
+       {{"B9", "2", "8", "1P 2N", M(10), "11:30:00", "RETIRADO PAGADO", M(10)},
+        {"B8", "2", "2", "1P 2N", M(10), "11:00:00", "EMPATE POR PAGAR", M(30)},
+        {"B6", "1", "3", "GANADOR", M(20), "10:00:00", "VENDIDO", M(0)}}},
       {"VerCuadroPagosPT: the code itself",
        3,
        "Command1",
        pt,
        alPt,
-       anchoPt,
-       {{"2", "8", "3.5", "10", "11:30:00", "3", "10"}, {"1", "7", "9", "15", "10:05:00", "2", "40"}}},
+       {{"B9", "2", "8", "3.5", M(10), "11:30:00", "RETIRADO PAGADO", M(10)},
+        {"B7", "1", "7", "9", M(15), "10:05:00", "GANADOR PAGADO", M(40)}}},
   };
   frame->Mostrar();
-  const int dpi = Grid()->logicalDpiX();
   for (const auto& c : casos) {
     SCOPED_TRACE(c.lista);
     juego = c.juego;
@@ -147,11 +145,11 @@ TEST_F(ListasEnPantalla, EachListShowsItsColumnsAndTheWindowsOwnTicketsNewestFir
     ASSERT_EQ(m->columnCount(), c.titulos.size());
     for (int col = 0; col < c.titulos.size(); ++col) {
       EXPECT_EQ(m->headerData(col, Qt::Horizontal).toString(), c.titulos[col]) << col;
-      EXPECT_EQ(Grid()->columnWidth(col), TwipsAPixeles(c.anchos[col], dpi)) << col;
       for (int r = 0; r < m->rowCount(); ++r)
         EXPECT_EQ(m->index(r, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), c.alineacion[col]) << col;
     }
     EXPECT_EQ(Filas(), c.filas);
+    ExpectLlenaSinCortar(Grid());
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
   }
   EXPECT_TRUE(prompter.cajas.isEmpty());
@@ -166,7 +164,8 @@ TEST_F(ListasEnPantalla, TheOtherCurrencyAppearsOnlyOnceTheWindowTurnsToIt) {
   // A change of currency does not refresh the list on screen; the next press does.
   EXPECT_EQ(Filas().size(), 2);
   Clic(QStringLiteral("Command1"));
-  EXPECT_EQ(Filas(), (QList<QStringList>{{"1", "9", "1", "7", "70"}}));
+  EXPECT_EQ(Filas(), (QList<QStringList>{{"B10", "1", "9", "1", FormatoMoneda(7, QStringLiteral("$")),
+                                          FormatoMoneda(70, QStringLiteral("$"))}}));
 }
 
 TEST_F(ListasEnPantalla, NoGameOrAFailedListLeavesTheListOnScreen) {
@@ -184,14 +183,14 @@ TEST_F(ListasEnPantalla, NoGameOrAFailedListLeavesTheListOnScreen) {
   Clic(QStringLiteral("Command19"));
   Clic(QStringLiteral("Command1"));
   EXPECT_EQ(Filas(), pagos);
-  EXPECT_EQ(Grid()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral(" COBRADO "));
+  EXPECT_EQ(Grid()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral(" COBRADO "));
   EXPECT_TRUE(prompter.cajas.isEmpty());
 
   juego = 1;
   EjecutarSql(Db(), QStringLiteral("RENAME TABLE ma_principal TO ma_fuera"));
   Clic(QStringLiteral("Command19"));
   EXPECT_EQ(Filas(), pagos);
-  EXPECT_EQ(Grid()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral(" COBRADO "));
+  EXPECT_EQ(Grid()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral(" COBRADO "));
   ASSERT_EQ(prompter.cajas.size(), 1);
   EXPECT_EQ(prompter.cajas[0].texto, QStringLiteral("NO SE PUDO LEER LA LISTA DE VENTAS. INTENTE NUEVAMENTE "));
   EXPECT_EQ(prompter.cajas[0].titulo, QStringLiteral("VENTAS Y PAGOS"));

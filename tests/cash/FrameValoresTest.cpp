@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "PanelFixture.h"
+#include "core/Formats.h"
 #include "ScriptedPrompter.h"
 #include "cash/ValuesPanel.h"
 #include "core/Centering.h"
@@ -88,12 +89,15 @@ TEST_F(PanelEnVentana, PantallaClienteShowsTheValuesAndFollowsTheirChangesUntilC
   EXPECT_EQ(panel->geometry(), QRect(TwipsAPixeles(1680, dpi), TwipsAPixeles(720, dpi), TwipsAPixeles(7815, dpi),
                                      TwipsAPixeles(5535, dpi)));
   EXPECT_EQ(W<QLabel>(QStringLiteral("Label_Carrera"))->text(), QStringLiteral("C:  1"));
-  EXPECT_EQ(Texto(QStringLiteral("Text_NCaballo_15")), QStringLiteral("16"));
+  // Rows without a horse stay blank, their number too.
+  EXPECT_EQ(QStringList({Texto(QStringLiteral("Text_NCaballo_2")), Texto(QStringLiteral("Text_NCaballo_3")),
+                         Texto(QStringLiteral("Text_NCaballo_15"))}),
+            QStringList({"3", "", ""}));
   EXPECT_EQ(QStringList({Caballo(0), Caballo(1), Caballo(2), Caballo(3)}),
             QStringList({"CABALLO 1", "CABALLO 2", "CABALLO 3", ""}));
   EXPECT_EQ(QStringList({Valor(0), Valor(1), Valor(2), Valor(3)}), QStringList({"100", "200", "300", ""}));
   EXPECT_TRUE(W(QStringLiteral("Text_Total_Dinm"))->isVisible());
-  EXPECT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), QStringLiteral("540"));
+  EXPECT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), FormatoMoneda(540, QStringLiteral("BS")));
   EXPECT_TRUE(Timer()->isActive());
   EXPECT_EQ(Timer()->interval(), 5000);
 
@@ -103,7 +107,7 @@ TEST_F(PanelEnVentana, PantallaClienteShowsTheValuesAndFollowsTheirChangesUntilC
   Acelerar();
   ASSERT_TRUE(Esperar([&] { return Valor(1) == QStringLiteral("400"); })) << Valor(1).toStdString();
   EXPECT_EQ(Caballo(2), kTextoRetiradoPanel);
-  EXPECT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), QStringLiteral("720"));
+  EXPECT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), FormatoMoneda(720, QStringLiteral("BS")));
   EXPECT_TRUE(prompter.cajas.isEmpty());
 
   Clic(QStringLiteral("Image1"));
@@ -133,7 +137,7 @@ TEST_F(PanelEnVentana, EachRefreshFollowsTheWindowsGameAndCurrency) {
   Clic(QStringLiteral("boton_pantallacliente"));
   EXPECT_EQ(QStringList({Valor(0), Valor(1), Valor(2)}), QStringList({"2", "4", "6"}));
   EXPECT_TRUE(W(QStringLiteral("Text_Total_Dinm"))->isVisible());
-  EXPECT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), QStringLiteral("9.6"));
+  EXPECT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), FormatoMoneda(9.6, QStringLiteral("$")));
 }
 
 TEST_F(PanelEnVentana, RefreshWaitsWhileABoxOfTheWindowIsOpen) {
@@ -159,7 +163,7 @@ TEST_F(PanelEnVentana, RefreshWaitsWhileABoxOfTheWindowIsOpen) {
 
 TEST_F(PanelEnVentana, AFailedRefreshSaysNothingAndTheNextOneFillsThePanelAgain) {
   Clic(QStringLiteral("boton_pantallacliente"));
-  ASSERT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), QStringLiteral("54"));
+  ASSERT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), FormatoMoneda(54, QStringLiteral("BS")));
   Sql(QStringLiteral("RENAME TABLE carreras TO carreras_fuera"));
   Acelerar();
   QTest::qWait(50);
@@ -167,7 +171,7 @@ TEST_F(PanelEnVentana, AFailedRefreshSaysNothingAndTheNextOneFillsThePanelAgain)
   // The rows were cleared before the race could not be read; the total was not rewritten.
   EXPECT_EQ(Caballo(0), QString());
   EXPECT_EQ(Valor(0), QString());
-  EXPECT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), QStringLiteral("54"));
+  EXPECT_EQ(Texto(QStringLiteral("Text_Total_Dinm")), FormatoMoneda(54, QStringLiteral("BS")));
   EXPECT_TRUE(Timer()->isActive());
 
   Sql(QStringLiteral("RENAME TABLE carreras_fuera TO carreras"));

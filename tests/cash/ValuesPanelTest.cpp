@@ -1,6 +1,8 @@
 #include "PanelFixture.h"
 #include "cash/ValuesPanel.h"
 #include "core/Codes.h"
+#include "core/Formats.h"
+#include "core/TextosBoleto.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -32,7 +34,7 @@ TEST_F(PanelValoresTest, TablaDinamicaShowsTheRaceOnSaleAndTheTableLessItsPercen
   EXPECT_EQ(p.carrera, QStringLiteral("C:  1"));
   EXPECT_EQ(Nombres(p), QStringList({"CABALLO 1", "CABALLO 2", "CABALLO 3"}));
   EXPECT_EQ(Valores(p), QStringList({"100", "200", "300"}));
-  EXPECT_EQ(p.total, QStringLiteral("540"));
+  EXPECT_EQ(p.total, FormatoMoneda(540, QStringLiteral("BS")));
 }
 
 TEST_F(PanelValoresTest, ValueColumnAndTotalFollowTheGameCurrencyAndScreenSetting) {
@@ -58,7 +60,7 @@ TEST_F(PanelValoresTest, ValueColumnAndTotalFollowTheGameCurrencyAndScreenSettin
     Sql(QStringLiteral("UPDATE configuracion SET pantalla_td = ?, pantalla_tf = ?"), {c.pantallaTd, c.pantallaTf});
     const PanelValores p = ValoresTabla(Db(), K(), c.juego, c.moneda);
     EXPECT_EQ(Valores(p), c.valores);
-    EXPECT_EQ(p.total, QString::fromLatin1(c.total));
+    EXPECT_EQ(p.total, FormatoMoneda(QByteArray(c.total).toDouble(), EtiquetaDe(c.moneda)));
   }
 }
 
@@ -94,7 +96,7 @@ TEST_F(PanelValoresTest, WithdrawnFlagAndPlaceCodeAreThoseOfTheGameAndCurrencyOn
     for (int n = 1; n <= 6; ++n) nombres << (n == c.retirado ? R : QStringLiteral("CABALLO %1").arg(n));
     EXPECT_EQ(Nombres(p), nombres);
     EXPECT_EQ(Valores(p), c.valores);
-    EXPECT_EQ(p.total, c.total);
+    EXPECT_EQ(p.total, c.total ? std::optional(FormatoMoneda(c.total->toDouble(), EtiquetaDe(c.moneda))) : std::nullopt);
   }
 }
 
@@ -120,7 +122,7 @@ TEST_F(PanelValoresTest, ARaceLongerThanThePanelShowsItsFirstSixteenAndItsTotal)
   ASSERT_EQ(p.filas.size(), kFilasPanel);
   EXPECT_EQ(p.filas[15], (FilaPanel{QStringLiteral("CABALLO 16"), QStringLiteral("160")}));
   // 10 × (1 + … + 16) = 1360, less 10 per cent.
-  EXPECT_EQ(p.total, QStringLiteral("1224"));
+  EXPECT_EQ(p.total, FormatoMoneda(1224, QStringLiteral("BS")));
   EXPECT_EQ(ValoresPuestos(Db(), K(), kMonedaLocal).filas.size(), kFilasPanel);
 }
 
@@ -128,11 +130,11 @@ TEST_F(PanelValoresTest, ARaceWithoutHorsesShowsNoRowsButStillItsTotal) {
   Sql(QStringLiteral("UPDATE configuracion SET carrera = 9"));
   PanelValores p = ValoresTabla(Db(), K(), kTablaDinamica, kMonedaLocal);
   EXPECT_TRUE(p.filas.isEmpty());
-  EXPECT_EQ(p.total, QStringLiteral("0"));
+  EXPECT_EQ(p.total, FormatoMoneda(0, QStringLiteral("BS")));
   p = ValoresTabla(Db(), K(), kTablaFija, kMonedaSegunda);
-  EXPECT_EQ(p.total, QStringLiteral("0"));
+  EXPECT_EQ(p.total, FormatoMoneda(0, QStringLiteral("$")));
   Sql(QStringLiteral("UPDATE configuracion SET pantalla_tf = 0"));
-  EXPECT_EQ(ValoresTabla(Db(), K(), kTablaFija, kMonedaSegunda).total, QStringLiteral("70"));
+  EXPECT_EQ(ValoresTabla(Db(), K(), kTablaFija, kMonedaSegunda).total, FormatoMoneda(70, QStringLiteral("$")));
 }
 
 TEST_F(PanelValoresTest, AFailedReadIsAnError) {

@@ -68,6 +68,14 @@ TEST(InstalacionEstricta, ValuesAreTakenWhole) {
   EXPECT_EQ(leida.local.host, QStringLiteral("::1"));
   EXPECT_EQ(leida.local.port, 3310);
   EXPECT_EQ(leida.local.password, QStringLiteral(";x"));
+
+  // A raw printer speaks ESC/POS only when the file says so.
+  EXPECT_FALSE(leida.escpos);
+  EXPECT_TRUE(Cargar(dir, kCentral + "[impresion]\nescpos=1\n").escpos);
+  EXPECT_FALSE(Cargar(dir, kCentral + "[impresion]\nescpos=0\n").escpos);
+  escrita.escpos = true;
+  GuardarInstalacion(escrita, dir.filePath(QStringLiteral("escrita.ini")));
+  EXPECT_TRUE(CargarInstalacion(dir.filePath(QStringLiteral("escrita.ini"))).escpos);
 }
 
 TEST(InstalacionEstricta, AValueThatCannotBeTakenWholeIsRefusedWithLineKeyAndReason) {

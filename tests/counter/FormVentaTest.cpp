@@ -13,6 +13,8 @@
 #include "LecturaCodigo.h"
 #include "SalesFixture.h"
 #include "ScriptedPrompter.h"
+#include "core/CodePage1252.h"
+#include "core/Formats.h"
 #include "core/Sql.h"
 #include "counter/Form_Venta_TD.h"
 #include "session/AppState.h"
@@ -153,16 +155,82 @@ TEST_F(VentanaVenta, EachGameAndCurrencySoldWithTheClerksKeysIsStoredPrintedAndC
                              " HIPICA VELMORA C.A." + E + " J-12345678-9" + E + "CH CENTRO G1" + E +
                              "TAQUILLA ANA PEREZ" + E + "F: 07-01-2027H: 14:35:10" + E + "BOLETO: " + codigo.toLatin1() +
                              E + "CARRERA: 1" + E + "CABALLO: (" + c.caballo + ") CABALLO " + c.caballo + E +
-                             "N\xBA DE TABLAS: " + c.tablas + E + "COSTO DEL BOLETO: " + monto.toLatin1() + E + E + E +
+                             "N\xBA DE TABLAS: " + c.tablas + E + "COSTO DEL BOLETO: " +
+                             ACp1252(FormatoMoneda(c.monto, c.moneda == 1 ? "BS" : "$")) + E + E + E +
                              "\x1B" "d\x01\r\n");
     EXPECT_TRUE(W<QLineEdit>("Text_Monto")->text().isEmpty());
     EXPECT_TRUE(W<QLineEdit>("Text_datos_V1_1")->text().isEmpty());
     EXPECT_EQ(W<QLineEdit>("Text_datos_V1_0")->text(), QStringLiteral("1"));
     EXPECT_TRUE(W("Text_Monto")->hasFocus());
+    // The screen says what was sold, and the window's day counts it.
+    const QString etiqueta = c.moneda == 1 ? QStringLiteral("BS") : QStringLiteral("$");
+    const QString tablas = QString::fromLatin1(c.tablas) + (QByteArray(c.tablas) == "1" ? " TABLA" : " TABLAS");
+    EXPECT_EQ(W<QLabel>("Label_Resultado")->text(), QStringLiteral("VENDIDO ") + codigo + QStringLiteral(" — ") + tablas +
+                                                        QStringLiteral(" CAB ") + c.caballo + QStringLiteral(" — ") +
+                                                        FormatoMoneda(c.monto, etiqueta));
+    EXPECT_EQ(W<QLabel>("Label_DiaVentana")->text(),
+              QStringLiteral("HOY: 1 BOLETO — ") + FormatoMoneda(c.monto, etiqueta));
     // The window stays on the same game and currency for the next play.
     EXPECT_EQ(form->juego_activo(), c.juego);
     EXPECT_EQ(estado->moneda_activa, c.moneda);
   }
+}
+
+TEST_F(VentanaVenta, FunctionKeysChooseGameAndCurrencyAndOpenEveryFrame) {
+  Abrir();
+  // The currency in use is lit before any click.
+  EXPECT_TRUE(W<QLabel>("Label_Moneda_0")->styleSheet().contains(QStringLiteral("#ffff00")));
+  EXPECT_FALSE(W<QLabel>("Label_Moneda_1")->styleSheet().contains(QStringLiteral("#ffff00")));
+  QWidget* caja = W("Text_Monto");
+  QTest::keyClick(caja, Qt::Key_F6);
+  EXPECT_EQ(estado->moneda_activa, 2);
+  EXPECT_TRUE(W<QLabel>("Label_Moneda_1")->styleSheet().contains(QStringLiteral("#ffff00")));
+  QTest::keyClick(caja, Qt::Key_F5);
+  EXPECT_EQ(estado->moneda_activa, 1);
+  EXPECT_EQ(form->etiqueta_moneda(), QStringLiteral("BS"));
+  QTest::keyClick(caja, Qt::Key_F3);
+  EXPECT_EQ(form->juego_activo(), 2);
+  QTest::keyClick(W("Text_Monto"), Qt::Key_F2);
+  EXPECT_EQ(form->juego_activo(), 1);
+
+  // Each key is shown beside its button and in its tooltip.
+  EXPECT_EQ(W<QLabel>("Tecla_boton_cobrar")->text(), QStringLiteral("F7"));
+  EXPECT_EQ(W("boton_cobrar")->toolTip(), QStringLiteral("COBRAR UN BOLETO (F7)"));
+  EXPECT_EQ(W<QLabel>("Tecla_Moneda_1")->text(), QStringLiteral("F6"));
+
+  const struct {
+    Qt::Key tecla;
+    const char* frame;
+    const char* cerrar;
+  } frames[] = {{Qt::Key_F7, "Frame_CobroBoleto", "Bto_SalirFCB"},
+                {Qt::Key_F8, "Frame_CuadreFinal", nullptr},
+                {Qt::Key_F9, "Frame5", nullptr},
+                {Qt::Key_F11, "Frame_Valores", nullptr}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.frame);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), f.tecla);
+    EXPECT_TRUE(W(f.frame)->isVisible());
+    if (f.cerrar) Clic(W(f.cerrar));
+  }
+}
+
+TEST_F(VentanaVenta, ARefusedAmountIsSelectedSoThatTypingReplacesIt) {
+  Sql(QStringLiteral("UPDATE configuracion SET min_vbs = 50"));
+  Abrir();
+  Jugar(QStringLiteral("1"), QStringLiteral("3"));
+  ASSERT_EQ(prompter.cajas.size(), 1);
+  EXPECT_EQ(prompter.cajas[0].texto, QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN BS"));
+  EXPECT_TRUE(W("Text_Monto")->hasFocus());
+  QTest::keyClicks(W("Text_Monto"), QStringLiteral("2"));
+  EXPECT_EQ(W<QLineEdit>("Text_Monto")->text(), QStringLiteral("2"));
+
+  // A horse above cab_max is selected too.
+  prompter.Limpiar();
+  W<QLineEdit>("Text_datos_V1_1")->setText(QStringLiteral("15"));
+  W("Text_datos_V1_1")->setFocus();
+  Enter(W("Text_datos_V1_1"));
+  ASSERT_EQ(prompter.cajas.size(), 1);
+  EXPECT_EQ(W<QLineEdit>("Text_datos_V1_1")->selectedText(), QStringLiteral("15"));
 }
 
 TEST_F(VentanaVenta, ConfirmationNamesTheSecondCurrency) {
@@ -414,12 +482,18 @@ TEST_F(VentanaVenta, LosPuestosSoldInEachCurrencyWithTheClerksKeys) {
     const QByteArray g(34, '-');
     EXPECT_EQ(Impreso(), g + E + "    Los Puestos" + E + g + E + " HIPICA VELMORA C.A." + E + " J-12345678-9" + E +
                              "CH CENTRO G1" + E + "TAQUILLA: taq1" + E + "F: 07-01-2027H: 14:35:10" + E + "BOLETO: " +
-                             codigo.toLatin1() + E + "CAR: 1CAB: 3" + E + "PUESTO: " + c.corto + E +
-                             "COSTO DEL BOLETO: " + c.monto + E + E + E + "\x1B" "d\x01\r\n" "\x1B" "m\r\n");
+                             codigo.toLatin1() + E + "CAR: 1CAB: 3" + E + "CABALLO: (3) CABALLO 3" + E + "PUESTO: " + c.corto +
+                             E + "COSTO DEL BOLETO: " +
+                             ACp1252(FormatoMoneda(monto.toDouble(), c.moneda == 1 ? "BS" : "$")) + E + E + E +
+                             "\x1B" "d\x01\r\n" "\x1B" "m\r\n");
     EXPECT_TRUE(W<QLineEdit>("Text_Monto")->text().isEmpty());
     EXPECT_TRUE(W<QLineEdit>("Text_datos_V1_1")->text().isEmpty());
     EXPECT_TRUE(W("Text_Monto")->hasFocus());
     EXPECT_EQ(form->juego_activo(), 3);
+    const QString etiqueta = c.moneda == 1 ? QStringLiteral("BS") : QStringLiteral("$");
+    EXPECT_EQ(W<QLabel>("Label_Resultado")->text(), QStringLiteral("VENDIDO ") + codigo + QStringLiteral(" — PUESTO ") +
+                                                        c.corto + QStringLiteral(" CAB 3 — ") +
+                                                        FormatoMoneda(monto.toDouble(), etiqueta));
   }
 }
 

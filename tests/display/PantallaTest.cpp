@@ -121,12 +121,15 @@ TEST_F(Pantalla, TheCustomersNoticeWhileSalesAreClosed) {
     EXPECT_EQ(Fila(0)[0], QStringLiteral("CABALLO 1"));
   }
 
-  // The notice's heading blinks in the colour drawn: 0.6 × 15 is 9, light blue.
+  // The notice's heading blinks in a colour drawn among those readable on its blue.
   Ajustes({{"modificar", 0}, {"mensajeclientes", "SUERTE"}});
   form->Cuadrar();
-  azar->porDefecto = 0.6;
-  Tic("Timer2");
-  EXPECT_EQ(Letra(W(QStringLiteral("Text1"))), QColor(0x00, 0x00, 0xFF));
+  for (const double rnd : {0.0, 0.3, 0.6, 1.0}) {
+    azar->porDefecto = rnd;
+    Tic("Timer2");
+    QWidget* aviso = W(QStringLiteral("Text1"));
+    EXPECT_GE(ContrasteWcag(Letra(aviso), Fondo(aviso)), kContrasteMinimo) << rnd;
+  }
   EXPECT_TRUE(prompter.cajas.isEmpty());
 }
 
@@ -240,7 +243,7 @@ TEST_F(Pantalla, TheMinuteRotationChoosesTheBannerAndWhichHeadingBlinks) {
   const Caso casos[] = {
       {0.2, true, ":.. TABLA FIJA ..:", "Label_TF", QColor(0x00, 0x40, 0x40)},
       {0.5, true, ":.. LOS PUESTOS ..:", "Label_PT", QColor(0x11, 0x3D, 0x73)},
-      {0.9, true, kInicial, nullptr, QColor(Qt::red)},
+      {0.9, true, kInicial, nullptr, QColor(0x80, 0x00, 0x00)},
       // Los Puestos not offered to the group: the banner keeps its text, the heading still blinks.
       {0.5, false, kInicial, "Label_PT", QColor(0x11, 0x3D, 0x73)},
   };
@@ -250,19 +253,36 @@ TEST_F(Pantalla, TheMinuteRotationChoosesTheBannerAndWhichHeadingBlinks) {
     Abrir();
     azar->valores.clear();
     azar->valores.enqueue(c.rnd);
-    azar->porDefecto = 0.6;  // every colour drawn after the rotation: 9, light blue
+    azar->porDefecto = 0.6;  // every pair drawn after the rotation
+    const ColoresRotulo par = ParesLegibles()[std::lround(0.6 * (ParesLegibles().size() - 1))];
     Tic("Timer_Activo");
     Tic("Timer3");
     EXPECT_EQ(Texto(QStringLiteral("Label_Barner")), QString::fromUtf8(c.banner));
-    EXPECT_EQ(Letra(W(QStringLiteral("Label_Barner"))), QColor(0x00, 0x00, 0xFF));
+    EXPECT_EQ(Letra(W(QStringLiteral("Label_Barner"))), par.texto);
+    EXPECT_EQ(Fondo(W(QStringLiteral("Label_Barner"))), par.fondo);
     for (const char* rotulo : {"Label_TF", "Label_PT"}) {
       QWidget* w = W(QString::fromLatin1(rotulo));
       const bool parpadea = c.parpadea && QLatin1String(c.parpadea) == QLatin1String(rotulo);
-      EXPECT_EQ(Letra(w), parpadea ? QColor(0x00, 0x00, 0xFF) : c.fijo) << rotulo;
-      EXPECT_EQ(Fondo(w), parpadea ? QColor(0x00, 0x00, 0xFF) : kPlata) << rotulo;
+      EXPECT_EQ(Letra(w), parpadea ? par.texto : c.fijo) << rotulo;
+      EXPECT_EQ(Fondo(w), parpadea ? par.fondo : kPlata) << rotulo;
+      EXPECT_GE(ContrasteWcag(Letra(w), Fondo(w)), kContrasteMinimo) << rotulo;
     }
   }
   EXPECT_TRUE(prompter.cajas.isEmpty());
+}
+
+TEST(ContrastePantalla, EveryPairTheBoardDrawsReadsFromAcrossTheRoom) {
+  EXPECT_NEAR(ContrasteWcag(Qt::black, Qt::white), 21.0, 0.01);
+  EXPECT_NEAR(ContrasteWcag(Qt::white, Qt::black), 21.0, 0.01);
+  EXPECT_DOUBLE_EQ(ContrasteWcag(QColor(0x00, 0x80, 0x80), QColor(0x00, 0x80, 0x80)), 1.0);
+  // Green on teal, the pair a customer could not read, is never drawn.
+  EXPECT_LT(ContrasteWcag(QColor(0x00, 0xFF, 0x00), QColor(0x00, 0x80, 0x80)), kContrasteMinimo);
+  ASSERT_FALSE(ParesLegibles().isEmpty());
+  for (const ColoresRotulo& p : ParesLegibles())
+    EXPECT_GE(ContrasteWcag(p.texto, p.fondo), kContrasteMinimo) << p.texto.name().toStdString() << " on "
+                                                                 << p.fondo.name().toStdString();
+  for (const int r : {kRotaTablaFija, kRotaLosPuestos, kRotaNinguno})
+    EXPECT_GE(ContrasteWcag(RotuloFijo(r).texto, RotuloFijo(r).fondo), kContrasteMinimo) << r;
 }
 
 TEST_F(Pantalla, EscapeClosesTheBoardAndStopsItsTimers) {

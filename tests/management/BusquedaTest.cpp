@@ -5,6 +5,8 @@
 #include <QToolButton>
 
 #include "GerenciaFixture.h"
+#include "Pantalla.h"
+#include "core/Formats.h"
 #include "core/Centering.h"
 #include "reports/ReportTemplate.h"
 
@@ -90,7 +92,9 @@ TEST_F(BusquedaTest, TheGridTheTotalsAndTheReportFollowTheCriteria) {
     prompter.Limpiar();
     Buscar(c.c);
     EXPECT_EQ(ColumnaGrilla(0), c.numeros);
-    EXPECT_EQ(Totales(), c.totales);
+    QStringList dinero;
+    for (const QString& t : c.totales) dinero << FormatoMoneda(t.toDouble(), QStringLiteral("BS"));
+    EXPECT_EQ(Totales(), dinero);
     EXPECT_EQ(Reporte().size(), c.numeros.size());
     EXPECT_EQ(Imprimible(), !c.numeros.isEmpty());
     EXPECT_EQ(prompter.cajas.size(), c.numeros.isEmpty() ? 1 : 0);
@@ -123,14 +127,13 @@ TEST_F(BusquedaTest, EachTicketFoundIsCopiedWithItsSearchAndTheGridKeepsItsWidth
 
   QStringList cabeceras;
   for (int c = 0; c < Grilla()->columnCount(); ++c) cabeceras << Grilla()->headerData(c, Qt::Horizontal).toString();
-  EXPECT_EQ(cabeceras, QStringList({"numero", "nu_boleto", "carrera", "caballo", "tablas", "puesto", "monto", "cobrado",
-                                    "estatus", "taquilla", "grupo"}));
-  auto* grilla = W<QTableView>(QStringLiteral("DataGrid_Tickets"));
-  const int dpi = grilla->logicalDpiX();
-  const int anchos[] = {600, 1500, 600, 600, 900, 850, 900, 700, 950, 850};
-  for (int c = 0; c < 10; ++c) EXPECT_EQ(grilla->columnWidth(c), TwipsAPixeles(anchos[c], dpi)) << c;
-  EXPECT_EQ(QStringList({ColumnaGrilla(6)[5], ColumnaGrilla(7)[5], ColumnaGrilla(9)[5]}),
-            QStringList({"50", "40", "T1"}));
+  // Captions, states and amounts in words and money, in columns that fill the grid unclipped.
+  EXPECT_EQ(cabeceras, QStringList({"Nº", "BOLETO", "CARRERA", "CABALLO", "TABLAS", "PUESTO", "MONTO", "COBRADO",
+                                    "ESTADO", "TAQUILLA", "GRUPO"}));
+  EXPECT_EQ(QStringList({ColumnaGrilla(6)[5], ColumnaGrilla(7)[5], ColumnaGrilla(8)[5], ColumnaGrilla(9)[5]}),
+            QStringList({FormatoMoneda(50, QStringLiteral("BS")), FormatoMoneda(40, QStringLiteral("BS")),
+                         QStringLiteral("GANADOR POR PAGAR"), QStringLiteral("T1")}));
+  ExpectLlenaSinCortar(W<QTableView>(QStringLiteral("DataGrid_Tickets")));
 }
 
 TEST_F(BusquedaTest, NothingFoundEmptiesGridTotalsAndReportAndDisablesPrinting) {
@@ -141,7 +144,7 @@ TEST_F(BusquedaTest, NothingFoundEmptiesGridTotalsAndReportAndDisablesPrinting) 
   manana.fecha = kHoy.addDays(1);
   Buscar(manana);
   EXPECT_EQ(Grilla()->rowCount(), 0);
-  EXPECT_EQ(Totales(), QStringList({"0", "0", "0", "0"}));
+  EXPECT_EQ(Totales(), QStringList(4, FormatoMoneda(0, QStringLiteral("BS"))));
   EXPECT_TRUE(Reporte().isEmpty());
   EXPECT_FALSE(Imprimible());
   ASSERT_EQ(prompter.cajas.size(), 1);

@@ -4,6 +4,8 @@
 #include <QTreeWidget>
 
 #include "GerenciaFixture.h"
+#include "Pantalla.h"
+#include "core/Formats.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -63,7 +65,7 @@ TEST_F(InjectionTest, TextsTurnedIntoConditionsMatchLiterallyAndChangeNothing) {
   Poner(QStringLiteral("Combo2"), QStringLiteral("O'HARA"));
   Clic(QStringLiteral("bton_buscar"));
   EXPECT_EQ(FilasGrilla(), 1);
-  EXPECT_EQ(Texto(QStringLiteral("Text_datos2_0")), QStringLiteral("12"));
+  EXPECT_EQ(Texto(QStringLiteral("Text_datos2_0")), FormatoMoneda(12, QStringLiteral("BS")));
 
   // The monitor's window box and the typed race.
   Poner(QStringLiteral("Combo_Taquilla"), kInyeccion);

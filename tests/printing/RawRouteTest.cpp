@@ -93,6 +93,19 @@ TEST_F(RutaRaw, PrintingOffSendsNothing) {
   EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("lpt1.txt"))));
 }
 
+TEST_F(RutaRaw, APortMappedToAFolderKeepsEachDocumentInAFileOfItsOwn) {
+  const QString carpeta = Ruta(QStringLiteral("com1")) + u'/';
+  inst.puertos.insert(QStringLiteral("COM1:"), carpeta);
+  const QByteArray documentos[] = {"uno\r\n", "dos\r\n", "tres\r\n"};
+  for (const QByteArray& d : documentos) EnviarRaw(d, QStringLiteral("COM1:"), inst);
+  const QStringList archivos = QDir(carpeta).entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(archivos.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(archivos[i].endsWith(QStringLiteral(".prn"))) << archivos[i].toStdString();
+    EXPECT_EQ(Leer(carpeta + archivos[i]), documentos[i]);  // in printing order
+  }
+}
+
 TEST_F(RutaRaw, AnyOtherTextIsAFilePath) {
   EnviarRaw("abc\r\n", Ruta(QStringLiteral("salida.prn")), inst);
   EXPECT_EQ(Leer(Ruta(QStringLiteral("salida.prn"))), QByteArray("abc\r\n"));

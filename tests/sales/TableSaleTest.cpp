@@ -126,9 +126,9 @@ TEST_F(VentaTablaTest, RefusalsInTheirOrderWithMessageTitleAndFocus) {
        QStringLiteral("Validación del Sistema"), Foco::Ninguno},
       {"no tables, after the quota checks", nada, "3", "", 1, 1, "1", QStringLiteral("DEBE INGRESAR UN Nº DE TABLAS"), Verif(), Foco::Monto},
       {"amount below the minimum", [](VentaTablaTest& t) { t.Sql("UPDATE configuracion SET min_vbs = 61"); },
-       "3", "2", 1, 1, "1", QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN BS"), Verif(), Foco::Ninguno},
+       "3", "2", 1, 1, "1", QStringLiteral("EL MONTO ES MENOR AL PERMITIDO EN BS"), Verif(), Foco::Monto},
       {"amount above the second-currency maximum", [](VentaTablaTest& t) { t.Sql("UPDATE configuracion SET max_vdls = 5"); },
-       "3", "1", 2, 2, "1", QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN $"), Verif(), Foco::Ninguno},
+       "3", "1", 2, 2, "1", QStringLiteral("EL MONTO ES MAYOR AL PERMITIDO EN $"), Verif(), Foco::Monto},
   };
   for (const CasoRechazo& c : casos) {
     SCOPED_TRACE(c.nombre);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "core/CodePage1252.h"
+#include "core/Formats.h"
 #include "printing/PageSurface.h"
 #include "sales/TicketDocuments.h"
 #include "sales/TicketIssue.h"
@@ -41,7 +43,7 @@ BoletoImpreso Boleto() {
 QByteArray Cola() {
   return QByteArray("CH CENTRO \xD1U") + E + "TAQUILLA ANA PEREZ" + E + "F: 07-01-2027H: 14:35:10" + E +
          "BOLETO: 40107123" + E + "CARRERA: 5" + E + "CABALLO: (3) RAYO" + E + "N\xBA DE TABLAS: 2" + E +
-         "COSTO DEL BOLETO: 12.5" + E + E + E + "\x1B" "d\x01\r\n";
+         "COSTO DEL BOLETO: $12.50" + E + E + E + "\x1B" "d\x01\r\n";
 }
 
 }  // namespace
@@ -57,6 +59,54 @@ TEST(BoletoTabla, RawBytesForEachCompanyDataOption) {
   EXPECT_EQ(RawBoletoTabla(b), cabeza + Cola());
   b.juego = 2;
   EXPECT_TRUE(RawBoletoTabla(b).startsWith(QByteArray(40, '*') + E + QByteArray(12, ' ') + "VENTA TABLA FIJA" + E));
+}
+
+TEST(BoletoTabla, RawAmountInEachCurrency) {
+  BoletoImpreso b = Boleto();
+  b.monto = 40;
+  const struct {
+    const char* etiqueta;
+    QByteArray linea;
+  } casos[] = {{"$", "COSTO DEL BOLETO: $40.00"}, {"BS", "COSTO DEL BOLETO: " + ACp1252(FormatoMoneda(40, "BS"))}};
+  for (const auto& c : casos) {
+    b.etiquetaMoneda = QString::fromLatin1(c.etiqueta);
+    for (const bool puestos : {false, true}) {
+      b.juego = puestos ? 3 : 1;
+      const QByteArray raw = puestos ? RawBoletoPuestos(b) : RawBoletoTabla(b);
+      EXPECT_TRUE(raw.contains(E + c.linea + E)) << c.etiqueta << puestos << "\n" << raw.toStdString();
+    }
+  }
+  EXPECT_EQ(FormatoMoneda(40, QStringLiteral("BS")), QStringLiteral("Bs.S40,00"));
+}
+
+// The barcode of an ESC/POS command, read back as the printer reads it: GS k 73 n "{B" data.
+QString CodigoDelComando(const QByteArray& raw) {
+  const int k = raw.indexOf(QByteArray("\x1Dk\x49"));
+  if (k < 0) return QString();
+  const int n = static_cast<unsigned char>(raw[k + 3]);
+  const QByteArray datos = raw.mid(k + 4, n);
+  return datos.startsWith("{B") ? QString::fromLatin1(datos.mid(2)) : QString();
+}
+
+TEST(BoletoTabla, AnEscPosPrinterDrawsTheBarcodeItself) {
+  const QByteArray barras = QByteArray("\x1Dh\x50\x1Dw\x02\x1DH\x02\x1Dk\x49\x0A{B40107123", 23) + "\r\n";
+  BoletoImpreso b = Boleto();
+  const QByteArray sin = RawBoletoTabla(b);
+  const QByteArray con = RawBoletoTabla(b, true);
+  const QByteArray costo = "COSTO DEL BOLETO: $12.50" + E;
+  // The command goes right after the amount; every other byte is the ticket without it.
+  EXPECT_EQ(con, QByteArray(sin).replace(costo, costo + barras));
+  EXPECT_EQ(CodigoDelComando(con), b.nuBoleto);
+
+  b.juego = 3;
+  b.nuBoleto = QStringLiteral("30107124");
+  EXPECT_EQ(CodigoDelComando(RawBoletoPuestos(b, true)), QStringLiteral("30107124"));
+  EXPECT_TRUE(RawBoletoPuestos(b, true).endsWith(barras.left(12) + "\x0A{B30107124\r\n" + E + E + "\x1B" "d\x01\r\n"
+                                                 "\x1B" "m\r\n"));
+  // A ticket printed without its barcode, or a printer without ESC/POS, has no command.
+  EXPECT_FALSE(RawBoletoPuestos(b).contains("\x1Dk"));
+  b.codbarras = 0;
+  EXPECT_FALSE(RawBoletoPuestos(b, true).contains("\x1Dk"));
 }
 
 TEST(BoletoTabla, PageLinesAndBarcodePlace) {
@@ -104,8 +154,9 @@ TEST(BoletoPuestos, RawBytesEndWithFeedAndCut) {
   b.monto = 250;
   const QByteArray g(34, '-');
   const QByteArray cola = "CH CENTRO \xD1U" + E + "TAQUILLA: taq1" + E + "F: 07-01-2027H: 14:35:10" + E +
-                          "BOLETO: 30107124" + E + "CAR: 205CAB: 3" + E + "PUESTO: 10a2,5" + E +
-                          "COSTO DEL BOLETO: 250" + E + E + E + "\x1B" "d\x01\r\n" "\x1B" "m\r\n";
+                          "BOLETO: 30107124" + E + "CAR: 205CAB: 3" + E + "CABALLO: (3) RAYO" + E +
+                          "PUESTO: 10a2,5" + E + "COSTO DEL BOLETO: $250.00" + E + E + E + "\x1B" "d\x01\r\n"
+                          "\x1B" "m\r\n";
   const QByteArray cabeza = g + E + "    Los Puestos" + E + g + E;
   EXPECT_EQ(RawBoletoPuestos(b), cabeza + " HIPICA VELMORA" + E + " J-1" + E + cola);
   b.impresionDatos = 2;

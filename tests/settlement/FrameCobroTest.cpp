@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "CobroFixture.h"
 #include "LecturaCodigo.h"
+#include "cash/CounterStatus.h"
 #include "ProxyTcp.h"
 #include "ScriptedPrompter.h"
 #include "core/CodePage1252.h"
@@ -152,9 +154,17 @@ TEST_F(Ventanilla, ASoldTicketIsScannedCheckedPaidOnceAndItsReceiptPrinted) {
   EXPECT_EQ(Monto(), monto);
   EXPECT_FALSE(W("Boton_Cobrar_Boleto3")->isVisible());
 
-  Pagar("Boton_Cobrar_Boleto2");
+  // The clerk's keys: Tab from the box to the pay button, Enter on it.
+  QSignalSpy pagos(frame, &Frame_CobroBoleto::pagado);
+  QTest::keyClick(Caja("Text_boletoCobro"), Qt::Key_Tab);
+  ASSERT_TRUE(W("Boton_Cobrar_Boleto2")->hasFocus());
+  QTest::keyClick(W("Boton_Cobrar_Boleto2"), Qt::Key_Return);
   EXPECT_TRUE(prompter.cajas.isEmpty()) << prompter.Textos().join(u'|').toStdString();
   EXPECT_EQ(Impreso(), ReciboTabla(leido, monto));
+  // The ticket window's status line says what was paid.
+  ASSERT_EQ(pagos.size(), 1);
+  EXPECT_EQ(LineaPagado(pagos[0][0].toString(), pagos[0][1].toString()),
+            QStringLiteral("PAGADO ") + leido + QStringLiteral(" — ") + monto);
   EXPECT_TRUE(Caja("Text_boletoCobro")->text().isEmpty());
   EXPECT_FALSE(W("Boton_Cobrar_Boleto2")->isVisible());
   EXPECT_EQ(frame->Ventana().estatus_boleto, 0);
@@ -203,9 +213,17 @@ TEST_F(Ventanilla, OpensForItsGameAndEveryChangeStartsFromABlankVerdict) {
   QTest::mouseClick(W("Bto_SalirFCB"), Qt::LeftButton);
   EXPECT_FALSE(frame->isVisible());
 
+  EXPECT_FALSE(W("Label_Cajas")->isVisible());
   juego = kLosPuestos;
   frame->Abrir();
   EXPECT_TRUE(Caja("Text_cobro2")->isVisible());
+  // With two boxes on screen each says which code it takes, and a line which game each pays.
+  EXPECT_EQ(W<QLabel>("Rotulo_boletoCobro")->text(), QStringLiteral("BOLETO DE TABLAS (CODIGO QUE EMPIEZA POR 4 O 2)"));
+  EXPECT_EQ(W<QLabel>("Rotulo_cobro2")->text(), QStringLiteral("BOLETO DE LOS PUESTOS (CODIGO QUE EMPIEZA POR 3)"));
+  EXPECT_LT(W("Rotulo_cobro2")->geometry().bottom(), Caja("Text_cobro2")->geometry().top());
+  EXPECT_GT(W("Rotulo_cobro2")->geometry().top(), Caja("Text_boletoCobro")->geometry().bottom());
+  EXPECT_TRUE(W<QLabel>("Label_Cajas")->isVisible());
+  EXPECT_EQ(W<QLabel>("Label_Cajas")->text(), QStringLiteral("ARRIBA SE PAGAN TABLA DINAMICA Y TABLA FIJA; ABAJO, LOS PUESTOS"));
   EXPECT_TRUE(Caja("Text_boletoCobro")->hasFocus());
   Caja("Text_cobro2")->setText(QStringLiteral("123"));
   Caja("Text_boletoCobro")->setText(QStringLiteral("456"));
