@@ -158,6 +158,12 @@ TEST_F(VentaEnCluster, TheOfficeOnAnotherNodeNeverMissesATicketOfTheRaceItCloses
     t.Confirmar();
   };
   QSqlDatabase ventana = Nodo(0), oficina = Nodo(1);
+  // The database was made on the first node a moment ago: the office's node reads once
+  // causally, so that it has applied the schema (its triggers included) before the office
+  // starts.
+  EjecutarSql(oficina, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+  EjecutarSql(oficina, QStringLiteral("SELECT COUNT(*) FROM ma_principal"));
+  EjecutarSql(oficina, QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
   CupoCaballo cupo{};
   VentaTabla v(ventana, sesion, reloj);
   auto p = v.Revisar({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2"), kTablaDinamica, 1,
